@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the interface export, then the host that embeds it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+npx next build
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} "$@"
+cmake --build "$BUILD_DIR"
