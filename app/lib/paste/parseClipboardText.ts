@@ -1,0 +1,46 @@
+export interface ParsedPaste {
+  dimension: 1 | 2;
+  rows: string[][];
+}
+
+// A measuring tool appends these lines after the data; order of removal matters for overlapping lines.
+const summaryLines = ["Max", "Min", "Ave", "StdDev"].map(
+  (name) => new RegExp(`\\n${name}\\t[^\\n]+\\d`, "g"),
+);
+
+const oneColumn = /^[\d.]+(?:\n[\d.]+)*$/;
+const twoColumns = /^[\d.]+\t[\d.]+(?:\n[\d.]+\t[\d.]+)*$/;
+const threeColumns = /^[\d.]+\t[\d.]+\t[\d.]+(?:\n[\d.]+\t[\d.]+\t[\d.]+)*$/;
+
+/** Reads a whole number from the leading digits of a cell; NaN when it starts with no digit. */
+function leadingInteger(cell: string): number {
+  const digits = /^\d+/.exec(cell);
+  return digits ? Number(digits[0]) : NaN;
+}
+
+/** True when the first cells count up by one from a positive start, over at least three lines. */
+export function hasRowNumberColumn(lines: readonly (readonly string[])[]): boolean {
+  if (lines.length < 3) return false;
+  const first = leadingInteger(lines[0][0] ?? "");
+  if (Number.isNaN(first) || first === 0) return false;
+  return lines.every((line, i) => leadingInteger(line[0] ?? "") === first + i);
+}
+
+/** Reads pasted plain text of one, two or three tab-separated numeric columns; undefined for any other shape. */
+export function parseClipboardText(text: string): ParsedPaste | undefined {
+  let normalized = text.replace(/\r\n/g, "\n").replace(/\r/g, "\n").replace(/\t+/g, "\t");
+  for (const summary of summaryLines) normalized = normalized.replace(summary, "");
+  normalized = normalized.trim();
+
+  let columns: 1 | 2 | 3;
+  if (oneColumn.test(normalized)) columns = 1;
+  else if (twoColumns.test(normalized)) columns = 2;
+  else if (threeColumns.test(normalized)) columns = 3;
+  else return undefined;
+
+  const lines = normalized.split("\n").map((line) => line.split("\t"));
+  if (columns === 1) return { dimension: 1, rows: lines };
+  if (columns === 3) return { dimension: 2, rows: lines.map((line) => line.slice(1)) };
+  if (hasRowNumberColumn(lines)) return { dimension: 1, rows: lines.map((line) => line.slice(1)) };
+  return { dimension: 2, rows: lines };
+}
