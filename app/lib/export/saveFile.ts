@@ -1,5 +1,5 @@
 import { toast } from "react-toastify";
-import { invoke, invokeWithBody } from "../host/bridge";
+import { invoke, invokeRaw } from "../host/bridge";
 import { dataUrlBytes } from "./dataUrl";
 
 interface SaveKind {
@@ -34,7 +34,8 @@ async function askPath(kind: SaveKind, defaultPath: string): Promise<string | nu
 }
 
 async function writeBytes(command: string, path: string, bytes: Uint8Array): Promise<void> {
-  await invokeWithBody(command, bytes, { path: encodeURIComponent(path), options: {} });
+  // The bridge percent-encodes the values it carries beside the body.
+  await invokeRaw(command, bytes, { path });
 }
 
 /** Asks for a path, writes, confirms; a failure is reported to the user and then passed on. */
