@@ -1,0 +1,214 @@
+import type { Sample, SampleRow } from "../state/types";
+import { sampleShape, toCellNumber, validateRowWithShape } from "../validation";
+import { roundTo } from "./roundTo";
+import {
+  ciLower,
+  ciUpper,
+  coefficientOfVariation,
+  maximum,
+  mean,
+  minimum,
+  quantiles,
+  sampleCorrelation,
+  sampleVariance,
+  standardError,
+} from "./rules";
+import {
+  MISSING,
+  measureKeys,
+  type FiveNumberSummary,
+  type MeanSdSummary,
+  type MeasureKey,
+  type MeasureTriple,
+  type RoundedStatisticKey,
+  type StatValue,
+  type StatisticsData,
+} from "./types";
+
+/** The valid rows of one sample as three value lists in row order. */
+export interface SampleValues {
+  length: number[];
+  width: number[];
+  q: number[];
+}
+
+export function sampleValues(rows: readonly SampleRow[]): SampleValues {
+  const length: number[] = [];
+  const width: number[] = [];
+  const q: number[] = [];
+  // The whole-sample scan of the row rule is done once, not once per row.
+  const shape = sampleShape(rows);
+  for (const [lengthText, widthText] of rows) {
+    if (validateRowWithShape(lengthText, widthText, shape) !== undefined) continue;
+    const l = toCellNumber(lengthText);
+    const w = toCellNumber(widthText);
+    length.push(l);
+    width.push(w);
+    q.push(l / w);
+  }
+  return { length, width, q };
+}
+
+/** Unrounded statistics of one measure, computed only when the measure has values. */
+interface MeasureIntermediates {
+  min: number;
+  max: number;
+  mean: number;
+  median: number;
+  q1: number;
+  q3: number;
+  /** Present from 3 values on. */
+  spread?: { variance: number; sd: number; se: number };
+}
+
+/** Everything of a sample that does not depend on the decimals. */
+export interface RawStatistics {
+  n: number;
+  isOnlyLengths: boolean;
+  isOnlyWidths: boolean;
+  measures: Partial<Record<MeasureKey, MeasureIntermediates>>;
+  correlation?: number;
+}
+
+function measureIntermediates(values: number[]): MeasureIntermediates {
+  const m = mean(values);
+  const [q1, median, q3] = quantiles(values, [0.25, 0.5, 0.75]);
+  const result: MeasureIntermediates = { min: minimum(values), max: maximum(values), mean: m, median, q1, q3 };
+  if (values.length >= 3) {
+    const variance = sampleVariance(values, m);
+    const sd = Math.sqrt(variance);
+    result.spread = { variance, sd, se: standardError(values, sd) };
+  }
+  return result;
+}
+
+const allZero = (values: number[]) => values.every((v) => v === 0);
+
+export function rawStatisticsOfValues(values: SampleValues): RawStatistics {
+  const n = values.length.length;
+  const isOnlyLengths = allZero(values.width);
+  const isOnlyWidths = allZero(values.length);
+  const hasLength = n >= 1 && !isOnlyWidths;
+  const hasWidth = n >= 1 && !isOnlyLengths;
+
+  const measures: RawStatistics["measures"] = {};
+  if (hasLength) measures.length = measureIntermediates(values.length);
+  if (hasWidth) measures.width = measureIntermediates(values.width);
+  if (hasLength && hasWidth) measures.q = measureIntermediates(values.q);
+
+  const raw: RawStatistics = { n, isOnlyLengths, isOnlyWidths, measures };
+  if (n >= 2 && measures.length && measures.width) {
+    raw.correlation = sampleCorrelation(values.length, values.width, measures.length.mean, measures.width.mean);
+  }
+  return raw;
+}
+
+/** Fields derived from the unrounded intermediates; spread fields only from 3 values on. */
+function derivedFields(m: MeasureIntermediates): Record<RoundedStatisticKey, number | undefined> {
+  const s = m.spread;
+  return {
+    min: m.min,
+    max: m.max,
+    mean: m.mean,
+    median: m.median,
+    q1: m.q1,
+    q3: m.q3,
+    iqr: m.q3 - m.q1,
+    qd: (m.q3 - m.q1) / 2,
+    variance: s?.variance,
+    sd: s?.sd,
+    se: s?.se,
+    cv: s && coefficientOfVariation(m.mean, s.sd),
+    min_sd: s && m.mean - s.sd,
+    max_sd: s && m.mean + s.sd,
+    min_95: s && ciLower(m.mean, s.se),
+    max_95: s && ciUpper(m.mean, s.se),
+  };
+}
+
+const roundedKeys: readonly RoundedStatisticKey[] = [
+  "min",
+  "max",
+  "mean",
+  "median",
+  "q1",
+  "q3",
+  "iqr",
+  "qd",
+  "variance",
+  "sd",
+  "se",
+  "cv",
+  "min_sd",
+  "max_sd",
+  "min_95",
+  "max_95",
+];
+
+export function roundStatistics(raw: RawStatistics, decimals: number): StatisticsData {
+  const fields = {} as Record<RoundedStatisticKey, MeasureTriple>;
+  for (const key of roundedKeys) fields[key] = { length: MISSING, width: MISSING, q: MISSING };
+  const boxPlotRaw: Partial<Record<MeasureKey, FiveNumberSummary>> = {};
+  const meanSdRaw: Partial<Record<MeasureKey, MeanSdSummary>> = {};
+
+  for (const k of measureKeys) {
+    const m = raw.measures[k];
+    if (!m) continue;
+    const derived = derivedFields(m);
+    for (const key of roundedKeys) {
+      const value = derived[key];
+      if (value !== undefined) fields[key][k] = roundTo(value, decimals);
+    }
+    const sd = m.spread?.sd ?? 0;
+    boxPlotRaw[k] = { min: m.min, q1: m.q1, median: m.median, q3: m.q3, max: m.max };
+    meanSdRaw[k] = { min: m.min, minSd: m.mean - sd, mean: m.mean, maxSd: m.mean + sd, max: m.max };
+  }
+
+  const correlation: StatValue = raw.correlation === undefined ? MISSING : roundTo(raw.correlation, decimals);
+  return {
+    n: raw.n,
+    isOnlyLengths: raw.isOnlyLengths,
+    isOnlyWidths: raw.isOnlyWidths,
+    min: fields.min,
+    max: fields.max,
+    mean: fields.mean,
+    median: fields.median,
+    q1: fields.q1,
+    q3: fields.q3,
+    iqr: fields.iqr,
+    qd: fields.qd,
+    variance: fields.variance,
+    sd: fields.sd,
+    se: fields.se,
+    cv: fields.cv,
+    min_sd: fields.min_sd,
+    max_sd: fields.max_sd,
+    min_95: fields.min_95,
+    max_95: fields.max_95,
+    correlation: { length: correlation, width: " ", q: " " },
+    boxPlotRaw,
+    meanSdRaw,
+  };
+}
+
+// Keyed by the rows list itself: an edit replaces the rows of the edited sample only, so the
+// other samples keep their unrounded statistics while the user types.
+const rawCache = new WeakMap<readonly SampleRow[], RawStatistics>();
+
+export function rawStatistics(rows: readonly SampleRow[]): RawStatistics {
+  let raw = rawCache.get(rows);
+  if (!raw) {
+    raw = rawStatisticsOfValues(sampleValues(rows));
+    rawCache.set(rows, raw);
+  }
+  return raw;
+}
+
+export function computeSampleStatistics(rows: readonly SampleRow[], decimals: number): StatisticsData {
+  return roundStatistics(rawStatistics(rows), decimals);
+}
+
+/** One record per sample, in sample order. */
+export function computeStatistics(samples: readonly Sample[], decimals: number): StatisticsData[] {
+  return samples.map((sample) => computeSampleStatistics(sample.data, decimals));
+}

@@ -1,0 +1,30 @@
+export * from "./types";
+export { roundTo } from "./roundTo";
+export { formatNumber, formatValue } from "./formatNumber";
+export {
+  mean,
+  minimum,
+  maximum,
+  quantile,
+  quantiles,
+  sampleVariance,
+  sampleStandardDeviation,
+  sampleCorrelation,
+  standardError,
+  coefficientOfVariation,
+  ciLower,
+  ciUpper,
+} from "./rules";
+export {
+  computeStatistics,
+  computeSampleStatistics,
+  rawStatistics,
+  rawStatisticsOfValues,
+  roundStatistics,
+  sampleValues,
+} from "./computeStatistics";
+export type { RawStatistics, SampleValues } from "./computeStatistics";
+export { buildOutputText, rangeText, intervalText, meanText, markMissing, splitMissingRuns } from "./outputText";
+export { formatTsvValues, statisticsTsv, makeStatisticsTsv } from "./statisticsTsv";
+export { resultRows, correlationRowLabel } from "./resultRows";
+export type { ResultRowSpec } from "./resultRows";
