@@ -1,0 +1,111 @@
+import { describe, expect, it } from "vitest";
+import type { Sample, SampleRow } from "@/lib/state";
+import type { StatisticsData } from "@/lib/statistics/types";
+import { binCounts, binRange, chooseBinWidth, computeHistogramData, measureValues, scatterLayout, toBoxDatum } from "./chartData";
+
+const sample = (rows: SampleRow[]): Sample => ({ label: "s", data: rows });
+const lengths = (...values: number[]) => sample(values.map((v): SampleRow => [String(v), ""]));
+const widths = (...values: number[]) => sample(values.map((v): SampleRow => ["", String(v)]));
+
+const flags = (isOnlyLengths: boolean, isOnlyWidths: boolean) => ({ isOnlyLengths, isOnlyWidths }) as StatisticsData;
+
+describe("scatterLayout", () => {
+  it.each([
+    ["both measures", [flags(false, false)], true],
+    ["length-only and width-only mixed", [flags(true, false), flags(false, true)], true],
+    ["length-only only", [flags(true, false), flags(true, true)], false],
+    ["width-only only", [flags(false, true)], false],
+    ["no valid row", [flags(true, true)], false],
+  ])("%s", (_name, datas, twoDimensional) => {
+    const samples = datas.map(() => sample([]));
+    expect(scatterLayout(samples, datas).isTwoDimensional).toBe(twoDimensional);
+  });
+
+  it("leaves out rejected rows and puts widths on the horizontal line when every sample is width-only", () => {
+    const rows: SampleRow[] = [["10", "5"], ["20", ""], ["abc", "3"]];
+    expect(scatterLayout([sample(rows)], [flags(false, false)]).series).toEqual([[{ x: 10, y: 5 }]]);
+    expect(scatterLayout([widths(3, 4), sample([])], [flags(false, true), flags(true, true)]).series).toEqual([
+      [
+        { x: 3, y: 0 },
+        { x: 4, y: 0 },
+      ],
+      null,
+    ]);
+  });
+});
+
+describe("chooseBinWidth", () => {
+  it.each([
+    [0, 0.05],
+    [1, 0.1],
+    [2, 0.25],
+    [3, 0.5],
+    [5, 0.5],
+    [6, 1],
+    [10, 1],
+    [11, 2],
+    [20, 2],
+    [21, 5],
+    [50, 5],
+    [51, 10],
+  ])("range %d gives %d", (range, width) => {
+    expect(chooseBinWidth(range)).toBe(width);
+  });
+});
+
+describe("histogram bins", () => {
+  it("bins 12.3, 12.7 and 13.4 into nine quarter bins from 12 to 14", () => {
+    const values = measureValues("length", lengths(12.3, 12.7, 13.4));
+    const range = binRange([values])!;
+    expect(range).toEqual({ min: 12, max: 14, width: 0.25 });
+    const counts = binCounts(values, range);
+    expect(counts.map((p) => p.x)).toEqual([12, 12.25, 12.5, 12.75, 13, 13.25, 13.5, 13.75, 14]);
+    expect(counts.map((p) => p.y)).toEqual([0, 1, 1, 0, 0, 1, 0, 0, 0]);
+  });
+
+  it("accumulates the starts, so 1.2 falls in the bin starting at 1.1", () => {
+    const values = measureValues("length", lengths(...Array.from({ length: 11 }, (_, i) => (10 + i) / 10)));
+    const counts = binCounts(values, binRange([values])!);
+    expect(counts.map((p) => p.y)).toEqual([1, 2, 1, 1, 1, 1, 1, 1, 1, 1]);
+    expect(counts.at(-1)!.x).toBe(1.9000000000000008);
+  });
+
+  it("gives a single bin to equal whole values", () => {
+    const values = measureValues("width", widths(5, 5, 5));
+    expect(binCounts(values, binRange([values])!)).toEqual([{ x: 5, y: 3 }]);
+  });
+
+  it("leaves out zero lengths and their Q but keeps the width", () => {
+    const s = sample([["0", "4"], ["6", "3"]]);
+    expect(measureValues("length", s)).toEqual([6]);
+    expect(measureValues("width", s)).toEqual([4, 3]);
+    expect(measureValues("q", s)).toEqual([2]);
+  });
+
+  it("shares one range across samples and gives empty lists where a sample has no values", () => {
+    const data = computeHistogramData([widths(1, 2), lengths(3, 4)]);
+    expect(data.length[0]).toEqual([]);
+    expect(data.length[1].length).toBeGreaterThan(0);
+    expect(data.width[1]).toEqual([]);
+    expect(data.q).toEqual([[], []]);
+  });
+
+  it("ends on infinite values and keeps the bin count bounded for huge spreads", () => {
+    expect(measureValues("length", sample([["Infinity", ""], ["1", ""]]))).toEqual([1]);
+    const range = binRange([[0, 1e9]])!;
+    expect((range.max - range.min) / range.width).toBeLessThanOrEqual(1000);
+  });
+});
+
+describe("toBoxDatum", () => {
+  const data = {
+    boxPlotRaw: { length: { min: 2, q1: 4, median: 6, q3: 8, max: 10 } },
+    meanSdRaw: { length: { min: 10, minSd: 2.5, mean: 17.5, maxSd: 32.5, max: 40 } },
+  } as unknown as StatisticsData;
+
+  it("takes the five-number or the mean ± SD summary, and nothing where absent", () => {
+    expect(toBoxDatum(data, "length", 2, false)).toEqual({ x: 2, y: [2, 4, 6, 8, 10] });
+    expect(toBoxDatum(data, "length", 2, true)).toEqual({ x: 2, y: [10, 2.5, 17.5, 32.5, 40] });
+    expect(toBoxDatum(data, "width", 1, false)).toBeUndefined();
+  });
+});
