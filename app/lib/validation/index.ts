@@ -6,6 +6,7 @@ export {
   allLengthsEmpty,
   allWidthsEmpty,
   sampleShape,
+  cachedSampleShape,
   ValidationMessages,
 } from "./validateRow";
 export type { ValidationMessage, SampleShape } from "./validateRow";

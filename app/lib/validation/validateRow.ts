@@ -28,6 +28,21 @@ export function sampleShape(rows: readonly SampleRow[]): SampleShape {
   return { allLengthsEmpty: allLengthsEmpty(rows), allWidthsEmpty: allWidthsEmpty(rows) };
 }
 
+const shapeCache = new WeakMap<readonly SampleRow[], SampleShape>();
+
+/**
+ * `sampleShape` remembered per rows list, so every row of a large sample shares one scan.
+ * Row lists are replaced, never changed in place, so the list itself is a safe key.
+ */
+export function cachedSampleShape(rows: readonly SampleRow[]): SampleShape {
+  let shape = shapeCache.get(rows);
+  if (!shape) {
+    shape = sampleShape(rows);
+    shapeCache.set(rows, shape);
+  }
+  return shape;
+}
+
 /** `validateRow` with the whole-sample scan already done, for checking many rows of one sample. */
 export function validateRowWithShape(
   length: string,
@@ -50,7 +65,7 @@ export function validateRow(
   width: string,
   rows: readonly SampleRow[],
 ): ValidationMessage | undefined {
-  return validateRowWithShape(length, width, sampleShape(rows));
+  return validateRowWithShape(length, width, cachedSampleShape(rows));
 }
 
 /** The rows of a sample that count for statistics and charts, in order, scanning the sample once. */

@@ -1,0 +1,58 @@
+import { useAtomValue } from "jotai";
+import { useCallback, useEffect, useRef, useState } from "react";
+import type { ClipboardEvent, RefObject } from "react";
+import { toast } from "react-toastify";
+import { samplesAtom, useCurrentSampleData } from "@/lib/state";
+import { mergePastedRows, parseClipboardText, rowsReadMessage, spliceMergedRows } from "@/lib/paste";
+import type { Column } from "@/lib/paste";
+import type { RowRefs } from "./useRowRefs";
+
+// Long enough to cover the blur that the focus move after a paste causes.
+const PASTE_WINDOW_MS = 100;
+
+export interface CellPaste {
+  handlePaste: (column: Column) => (event: ClipboardEvent<HTMLInputElement>) => void;
+  /** A ref, not state: the blur that follows a paste must see the flag without waiting for a render. */
+  isPasting: RefObject<boolean>;
+}
+
+/** Paste into one table line's fields: merges the clipboard rows and guards the line's store-on-blur. */
+export function useCellPaste(refs: RowRefs[], index: number): CellPaste {
+  const samples = useAtomValue(samplesAtom);
+  const { data, setData } = useCurrentSampleData(samples);
+  const isPasting = useRef(false);
+  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const [focusIndex, setFocusIndex] = useState<number | null>(null);
+
+  useEffect(() => () => clearTimeout(timer.current), []);
+
+  useEffect(() => {
+    if (focusIndex === null) return;
+    const target = refs[focusIndex]?.width.current;
+    if (!target) return;
+    target.focus();
+    setFocusIndex(null);
+  }, [focusIndex, refs]);
+
+  const handlePaste = useCallback(
+    (column: Column) => (event: ClipboardEvent<HTMLInputElement>) => {
+      isPasting.current = true;
+      clearTimeout(timer.current);
+      timer.current = setTimeout(() => {
+        isPasting.current = false;
+      }, PASTE_WINDOW_MS);
+
+      const parsed = parseClipboardText(event.clipboardData.getData("text/plain"));
+      if (!parsed) return;
+      const merged = mergePastedRows(parsed, data, index, column);
+      if (!merged) return;
+      setData(spliceMergedRows(data, merged, index, parsed.dimension));
+      event.preventDefault();
+      setFocusIndex(index + merged.length - 1);
+      toast(rowsReadMessage(merged.length));
+    },
+    [data, setData, index],
+  );
+
+  return { handlePaste, isPasting };
+}
