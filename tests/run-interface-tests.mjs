@@ -1,0 +1,49 @@
+#!/usr/bin/env node
+// Runs every JavaScript-driven test (unit, browser, real application) under vitest and prints
+// one plain "N passed, N failed" line; exits non-zero on any failure.
+// The real-application project runs in CI, or when the host binary exists (TV_APP_BINARY,
+// default build/tolvane-ventrel); elsewhere it is left out with a note.
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
+import { resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const root = resolve(fileURLToPath(import.meta.url), "../..");
+const binary = resolve(root, process.env.TV_APP_BINARY || "build/tolvane-ventrel");
+const projects = ["unit", "ui"];
+if (process.env.CI || existsSync(binary)) projects.push("app");
+else console.log(`interface tests: no host binary at ${binary}; the real-application tests are left out`);
+
+const report = resolve(root, "artifacts/interface-tests.json");
+mkdirSync(resolve(report, ".."), { recursive: true });
+rmSync(report, { force: true });
+
+const run = spawnSync(
+  "npx",
+  [
+    "vitest",
+    "run",
+    ...projects.flatMap((name) => ["--project", name]),
+    "--reporter=default",
+    "--reporter=json",
+    `--outputFile.json=${report}`,
+    ...process.argv.slice(2),
+  ],
+  { cwd: root, stdio: "inherit", env: { ...process.env, VITE_CONFIG_NATIVE_IGNORE_WARNING: "true" } },
+);
+
+let passed = 0;
+let failed = 0;
+if (existsSync(report)) {
+  const results = JSON.parse(readFileSync(report, "utf8"));
+  passed = results.numPassedTests ?? 0;
+  failed = results.numFailedTests ?? 0;
+  // A file that fails to load or a failing hook counts as a failure even without a failed test.
+  const brokenFiles = (results.testResults ?? []).filter(
+    (file) => file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed"),
+  ).length;
+  failed += brokenFiles;
+}
+if (run.status !== 0 && failed === 0) failed = 1;
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 && run.status === 0 ? 0 : 1);

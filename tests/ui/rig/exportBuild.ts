@@ -1,0 +1,43 @@
+import { spawnSync } from "node:child_process";
+import { existsSync, readdirSync, statSync } from "node:fs";
+import { join, relative, resolve } from "node:path";
+import { exportDir, projectRoot } from "./paths";
+
+const sourceRoots = ["app", "public", "next.config.ts", "package-lock.json", "tsconfig.json"];
+
+function newestChange(path: string): number {
+  if (!existsSync(path)) return 0;
+  const info = statSync(path);
+  if (!info.isDirectory()) return path.endsWith(".test.ts") ? 0 : info.mtimeMs;
+  let newest = info.mtimeMs;
+  for (const entry of readdirSync(path)) newest = Math.max(newest, newestChange(join(path, entry)));
+  return newest;
+}
+
+/** True when the export is missing or older than a source of the page. */
+export function exportIsStale(dir = exportDir()): boolean {
+  const index = join(dir, "index.html");
+  if (!existsSync(index)) return true;
+  const built = statSync(index).mtimeMs;
+  return sourceRoots.some((root) => newestChange(resolve(projectRoot, root)) > built);
+}
+
+/**
+ * Reuses the export when it is current, else builds it into its own folder.
+ * TV_EXPORT_REUSE=1 skips the age check (CI builds the export just before the tests).
+ */
+export function ensureExport(): string {
+  const dir = exportDir();
+  const reuse = process.env.TV_EXPORT_REUSE === "1" && existsSync(join(dir, "index.html"));
+  if (reuse || !exportIsStale(dir)) return dir;
+  const distDir = relative(projectRoot, dir);
+  const result = spawnSync("npx", ["next", "build"], {
+    cwd: projectRoot,
+    env: { ...process.env, NEXT_DIST_DIR: distDir, NEXT_TELEMETRY_DISABLED: "1" },
+    encoding: "utf8",
+  });
+  if (result.status !== 0) {
+    throw new Error(`next build into ${distDir} failed:\n${result.stdout}\n${result.stderr}`);
+  }
+  return dir;
+}

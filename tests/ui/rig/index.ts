@@ -1,0 +1,3 @@
+export { useUiSession, screenshotBothSchemes, launchChromium, type OpenPage, type OpenOptions, type ColorScheme } from "./session";
+export { FakeHost, RawAnswer, defaultHandlers, fakeInvokeKey, isChannelRef, type HostCall, type HostHandler, type HostHandlers, type ChannelRef } from "./fakeHost";
+export { exportDir, projectRoot, artifactsDir } from "./paths";
