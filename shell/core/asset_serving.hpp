@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shell/core/assets.hpp"
+
+namespace tv::shell {
+
+// The shell's own scheme and the page origin under it.
+inline constexpr std::string_view kScheme = "tolvane";
+inline constexpr std::string_view kOrigin = "tolvane://localhost";
+
+struct HttpResponse {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  Bytes body;
+
+  const std::string* header(std::string_view name) const;
+};
+
+// Replaces every invalid UTF-8 sequence by U+FFFD.
+std::string utf8_lossy(std::string_view bytes);
+// Decodes %XX escapes; malformed escapes stay as they are.
+std::string percent_decode(std::string_view text);
+
+// The request path of an address: without query and fragment, origin, one trailing "/" and
+// leading "/"; percent-decoded; "index.html" when empty.
+std::string request_path_of(std::string_view address, std::string_view origin = kOrigin);
+
+// The table key of a path: "/" + its components without empty and "." ones; "\" separates too.
+std::string file_key_of(std::string_view path);
+
+// The content type from the content's signature, else from the path's extension.
+std::string content_type_of(std::span<const std::uint8_t> content, std::string_view request_path);
+
+// The answer to one request for an interface file, with the fallback chain ending at the page.
+HttpResponse serve_embedded_file(const Assets& assets, std::string_view address,
+                                 std::string_view origin = kOrigin);
+
+}  // namespace tv::shell
