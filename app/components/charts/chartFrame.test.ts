@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { panelCount, panelSize } from "./chartFrame";
+import { dataDomain, panelCount, panelSize } from "./chartFrame";
 
 describe("panelCount", () => {
   it.each([
@@ -25,5 +25,16 @@ describe("panelSize", () => {
   it("splits the width and leaves room for the title", () => {
     expect(panelSize({ width: 600, height: 226 }, 3)).toEqual({ width: 200, height: 200 });
     expect(panelSize({ width: 600, height: 20 }, 2)).toEqual({ width: 300, height: 0 });
+  });
+});
+
+describe("dataDomain", () => {
+  it.each([
+    [[], [0, 1]],
+    [[3, 1, 2], [1, 3]],
+    [[0, 0], [0, 2e-10]],
+    [[5], [5 - 1e-10, 5 + 1e-10]],
+  ])("%j gives %j", (values, domain) => {
+    expect(dataDomain(values)).toEqual(domain);
   });
 });

@@ -85,3 +85,16 @@ export function panelSize(container: { width: number; height: number }, count: n
     height: Math.max(0, container.height - panelTitleHeight),
   };
 }
+
+/** Smallest to largest value; [0, 1] without values; equal ends widened so a scale can map them. */
+export function dataDomain(values: Iterable<number>): [number, number] {
+  let low = Infinity;
+  let high = -Infinity;
+  for (const value of values) {
+    if (value < low) low = value;
+    if (value > high) high = value;
+  }
+  if (low > high) return [0, 1];
+  if (low === high) return low === 0 ? [0, 2e-10] : [low - 1e-10, high + 1e-10];
+  return [low, high];
+}

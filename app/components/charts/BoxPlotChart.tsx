@@ -1,0 +1,106 @@
+"use client";
+
+import clsx from "clsx";
+import { useState } from "react";
+import { VictoryAxis, VictoryBoxPlot, VictoryChart, VictoryTheme } from "victory";
+import { sampleColors } from "@/lib/state";
+import type { StatisticsData } from "@/lib/statistics/types";
+import { measureKeys } from "@/lib/statistics/types";
+import ChartLegend from "./ChartLegend";
+import { toBoxDatum, type BoxDatum } from "./chartData";
+import {
+  axisStyle,
+  currentWindowWidth,
+  dataDomain,
+  framePadding,
+  panelCount,
+  panelDomainPadding,
+  panelSize,
+  panelTitles,
+  type ChartProps,
+} from "./chartFrame";
+import styles from "./chart.module.css";
+import { useContainerSize } from "./useContainerSize";
+
+interface BoxPlotChartProps extends ChartProps {
+  statisticsDatas: StatisticsData[];
+}
+
+function boxStroke(position: number): string {
+  return sampleColors[position - 1] ?? "var(--tn-gray-500)";
+}
+
+function boxStyle(position: number) {
+  const line = { stroke: boxStroke(position), strokeWidth: 2, vectorEffect: "non-scaling-stroke" };
+  const box = { ...line, fill: "none", fillOpacity: 0, rx: 1 };
+  return { min: line, max: line, median: line, q1: box, q3: box };
+}
+
+/** One horizontal box per sample and measure, from the unrounded summaries. */
+export default function BoxPlotChart({ statisticsDatas, mode, inDetail = false }: BoxPlotChartProps) {
+  const [showMeanSd, setShowMeanSd] = useState(false);
+  const { containerRef, containerSize } = useContainerSize({ mode });
+  const meanSd = inDetail && showMeanSd;
+
+  const boxes = measureKeys.map((measure) => ({
+    measure,
+    data: statisticsDatas
+      .map((data, index) => toBoxDatum(data, measure, index + 1, meanSd))
+      .filter((datum): datum is BoxDatum => datum !== undefined),
+  }));
+  const shown = boxes.filter(({ data }) => data.length > 0);
+  const count = panelCount(shown.length, inDetail, currentWindowWidth());
+  const { width, height } = panelSize(containerSize, count);
+  const padding = framePadding.boxplot[inDetail ? "dialog" : "card"];
+  const sampleDomain: [number, number] = [0, statisticsDatas.length + 1];
+
+  return (
+    <>
+      <div ref={containerRef} className={clsx(styles.container, inDetail && styles.inDetail)}>
+        {shown.map(({ measure, data }) => (
+          <div key={measure} className={clsx(styles.chart, measure === "q" && styles.q)}>
+            {width > 0 && height > 0 && (
+              <VictoryChart
+                theme={VictoryTheme.clean}
+                horizontal
+                width={width}
+                height={height}
+                padding={padding}
+                domainPadding={panelDomainPadding}
+                domain={{ x: sampleDomain, y: dataDomain(data.flatMap((datum) => datum.y)) }}
+                animate={false}
+              >
+                <VictoryAxis dependentAxis style={axisStyle} />
+                {data.map((datum) => (
+                  // One plot per sample, so a later sample is drawn over an earlier one.
+                  <VictoryBoxPlot
+                    key={datum.x}
+                    horizontal
+                    data={[datum]}
+                    boxWidth={10}
+                    whiskerWidth={10}
+                    style={boxStyle(datum.x)}
+                  />
+                ))}
+              </VictoryChart>
+            )}
+            <div className={styles.title}>{panelTitles[measure]}</div>
+          </div>
+        ))}
+      </div>
+      {inDetail && <ChartLegend />}
+      {inDetail && (
+        <label className={styles.meanSdToggle}>
+          <input
+            type="checkbox"
+            className={styles.meanSdToggleInput}
+            checked={showMeanSd}
+            onChange={(event) => setShowMeanSd(event.target.checked)}
+          />
+          <span className={styles.meanSdToggleBox} aria-hidden="true" />
+          <span className={styles.meanSdToggleLabel}>平均±標準偏差で表示</span>
+        </label>
+      )}
+    </>
+  );
+}

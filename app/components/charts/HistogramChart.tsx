@@ -1,0 +1,85 @@
+"use client";
+
+import clsx from "clsx";
+import { useAtomValue } from "jotai";
+import { VictoryArea, VictoryAxis, VictoryChart, VictoryTheme } from "victory";
+import { sampleColors, samplesAtom } from "@/lib/state";
+import { measureKeys } from "@/lib/statistics/types";
+import ChartLegend from "./ChartLegend";
+import {
+  axisStyle,
+  currentWindowWidth,
+  dataDomain,
+  framePadding,
+  panelCount,
+  panelDomainPadding,
+  panelSize,
+  panelTitles,
+  type ChartProps,
+} from "./chartFrame";
+import styles from "./chart.module.css";
+import { useContainerSize } from "./useContainerSize";
+import { useHistogramData } from "./useHistogramData";
+
+/** How every sample spreads over one common set of bins, one panel per measure with values. */
+export default function HistogramChart({ mode, inDetail = false }: ChartProps) {
+  const samples = useAtomValue(samplesAtom);
+  const histogramData = useHistogramData(samples);
+  const { containerRef, containerSize } = useContainerSize({ mode });
+  const shown = measureKeys.filter((measure) => histogramData[measure].some((points) => points.length > 0));
+  const count = panelCount(shown.length, inDetail, currentWindowWidth());
+  const { width, height } = panelSize(containerSize, count);
+  const padding = framePadding.histogram[inDetail ? "dialog" : "card"];
+
+  return (
+    <>
+      <div ref={containerRef} className={clsx(styles.container, inDetail && styles.inDetail)}>
+        {shown.map((measure) => {
+          const lists = histogramData[measure];
+          // Single-bin lists draw no area but still span the axes.
+          const domain = {
+            x: dataDomain(lists.flatMap((points) => points.map((point) => point.x))),
+            y: dataDomain([0, ...lists.flatMap((points) => points.map((point) => point.y))]),
+          };
+          return (
+          <div key={measure} className={clsx(styles.chart, measure === "q" && styles.q)}>
+            {width > 0 && height > 0 && (
+              <VictoryChart
+                theme={VictoryTheme.clean}
+                width={width}
+                height={height}
+                padding={padding}
+                domainPadding={panelDomainPadding}
+                domain={domain}
+                animate={false}
+              >
+                <VictoryAxis style={axisStyle} />
+                <VictoryAxis dependentAxis style={axisStyle} />
+                {lists.map((points, index) =>
+                  // A single bin spans no width, so it draws no area.
+                  points.length > 1 ? (
+                    <VictoryArea
+                      key={index}
+                      data={points}
+                      interpolation="linear"
+                      style={{
+                        data: {
+                          fill: sampleColors[index],
+                          fillOpacity: 0.25,
+                          strokeWidth: 2,
+                        },
+                      }}
+                    />
+                  ) : null,
+                )}
+              </VictoryChart>
+            )}
+            <div className={styles.title}>{panelTitles[measure]}</div>
+          </div>
+          );
+        })}
+      </div>
+      {inDetail && <ChartLegend />}
+    </>
+  );
+}
