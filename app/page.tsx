@@ -1,3 +1,16 @@
+"use client";
+
+import { OutputArea } from "@/components/frame/OutputArea";
+import { InputArea } from "@/components/input/InputArea";
+import { useEmptySelectedSampleOnce } from "@/components/input/useEmptySelectedSampleOnce";
+import styles from "./page.module.css";
+
 export default function Page() {
-  return <main>Tolvane Ventrel</main>;
+  useEmptySelectedSampleOnce();
+  return (
+    <div className={styles.wrapper}>
+      <InputArea />
+      <OutputArea />
+    </div>
+  );
 }

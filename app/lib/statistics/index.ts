@@ -28,3 +28,10 @@ export { buildOutputText, rangeText, intervalText, meanText, markMissing, splitM
 export { formatTsvValues, statisticsTsv, makeStatisticsTsv } from "./statisticsTsv";
 export { resultRows, correlationRowLabel } from "./resultRows";
 export type { ResultRowSpec } from "./resultRows";
+export {
+  outputItemLabels,
+  outputItemsPreset,
+  lengthOnlyOutputItems,
+  widthOnlyOutputItems,
+  decimalsFromEntry,
+} from "./outputItemPresets";

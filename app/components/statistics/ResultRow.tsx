@@ -1,0 +1,31 @@
+import clsx from "clsx";
+import table from "@/components/input/Table.module.css";
+import { formatValue } from "@/lib/statistics";
+import type { StatValue } from "@/lib/statistics";
+import styles from "./ResultTable.module.css";
+
+type CellValue = StatValue | " ";
+
+interface ResultRowProps {
+  label: string;
+  length: CellValue;
+  width: CellValue;
+  qValue: CellValue;
+  suffix?: string;
+  className?: string;
+}
+
+/** Numbers get the row's suffix; markers and blanks are shown as they are. */
+const cellText = (value: CellValue, suffix = "") =>
+  typeof value === "number" ? formatValue(value) + suffix : value;
+
+export function ResultRow({ label, length, width, qValue, suffix, className }: ResultRowProps) {
+  return (
+    <div className={clsx(table.row, styles.row, className)}>
+      <div className={clsx(styles.cell, table.id, styles.label)}>{label}</div>
+      <div className={styles.cell}>{cellText(length, suffix)}</div>
+      <div className={styles.cell}>{cellText(width, suffix)}</div>
+      <div className={clsx(styles.cell, table.q, styles.q)}>{cellText(qValue, suffix)}</div>
+    </div>
+  );
+}

@@ -1,0 +1,52 @@
+import clsx from "clsx";
+import { useScrollShadow } from "@/components/frame/useScrollShadow";
+import table from "@/components/input/Table.module.css";
+import { correlationRowLabel, resultRows } from "@/lib/statistics";
+import type { StatisticsData } from "@/lib/statistics";
+import { ResultRow } from "./ResultRow";
+import styles from "./ResultTable.module.css";
+
+interface ResultTableProps {
+  statisticsData: StatisticsData;
+}
+
+/** Every statistic of one record, one row each, with length, width and Q columns. */
+export function ResultTable({ statisticsData }: ResultTableProps) {
+  const [ref, showTop, showBottom] = useScrollShadow();
+  return (
+    <div className={table.table} data-testid="result-table">
+      <div className={clsx(table.row, table.thead, styles.row)}>
+        <div />
+        <div>長さ</div>
+        <div>幅</div>
+        <div>Q値</div>
+      </div>
+      <div className={table.tbody}>
+        <div ref={ref} className={table.tbodycontent}>
+          {resultRows.map(({ label, key, suffix }) => {
+            const triple = statisticsData[key];
+            return (
+              <ResultRow
+                key={key}
+                label={label}
+                length={triple.length}
+                width={triple.width}
+                qValue={triple.q}
+                suffix={suffix}
+              />
+            );
+          })}
+          <ResultRow
+            label={correlationRowLabel}
+            length={statisticsData.correlation.length}
+            width=" "
+            qValue=" "
+            className={styles.correlation}
+          />
+        </div>
+        <div className={clsx(table.overlay, table.top, styles.top, showTop && table.show)} />
+        <div className={clsx(table.overlay, table.bottom, styles.bottom, showBottom && table.show)} />
+      </div>
+    </div>
+  );
+}
