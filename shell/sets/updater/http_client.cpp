@@ -1,0 +1,184 @@
+#include "shell/sets/updater/http_client.hpp"
+
+#include <curl/curl.h>
+
+#include <charconv>
+#include <memory>
+#include <mutex>
+
+#include "shell/sets/updater/updater_error.hpp"
+
+namespace tv::updater {
+namespace {
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+struct Transfer {
+  HttpHead head;
+  std::vector<std::uint8_t> body;
+  const BodySink* sink = nullptr;
+  std::uint64_t received = 0;
+  std::uint64_t limit = 0;
+  bool overLimit = false;
+  bool stoppedBySink = false;
+};
+
+std::string trim(std::string_view s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t'))
+    s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return std::string(s);
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char a = s[i], b = prefix[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+std::optional<std::uint64_t> parseUnsigned(std::string_view s) {
+  if (s.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  if (startsWithNoCase(line, "HTTP/")) {
+    // Each response of a redirect chain starts afresh.
+    t->head = HttpHead{};
+    std::string status = trim(line);
+    auto sp1 = status.find(' ');
+    if (sp1 != std::string::npos) {
+      auto sp2 = status.find(' ', sp1 + 1);
+      std::string code = status.substr(sp1 + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp1 - 1);
+      if (auto v = parseUnsigned(code)) t->head.status = static_cast<long>(*v);
+      if (sp2 != std::string::npos) t->head.reason = trim(std::string_view(status).substr(sp2 + 1));
+    }
+  } else if (startsWithNoCase(line, "content-length:")) {
+    t->head.contentLength = parseUnsigned(trim(line.substr(15)));
+  }
+  return size * count;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  t->received += n;
+  // Chunked answers carry no length up front, so the limit is kept here.
+  if (t->limit && t->received > t->limit) {
+    t->overLimit = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  auto bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), n);
+  if (t->sink && *t->sink) {
+    if (!(*t->sink)(t->head, bytes)) {
+      t->stoppedBySink = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+  } else {
+    t->body.insert(t->body.end(), bytes.begin(), bytes.end());
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string standardReasonPhrase(long status) {
+  switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 408: return "Request Timeout";
+    case 410: return "Gone";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "";
+  }
+}
+
+HttpResponse httpGet(const std::string& url, const std::string& accept, const HttpOptions& options,
+                     const BodySink& sink) {
+  initCurlOnce();
+  std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+  if (!curl) throw TransportError("error sending request for url (" + url + "): could not create the HTTP client");
+  CURL* c = curl.get();
+
+  Transfer t;
+  t.sink = &sink;
+  t.limit = options.maxBodyBytes;
+  char errors[CURL_ERROR_SIZE] = {};
+
+  std::unique_ptr<curl_slist, ListDeleter> headers;
+  auto add = [&](const std::string& h) {
+    curl_slist* next = curl_slist_append(headers.get(), h.c_str());
+    if (next) {
+      (void)headers.release();
+      headers.reset(next);
+    }
+  };
+  add("Accept: " + accept);
+  add("Expect:");  // curl's own extra header stays out
+
+  const char* protocols = options.allowInsecureTransport ? "http,https" : "https";
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  if (options.caFile) curl_easy_setopt(c, CURLOPT_CAINFO, options.caFile->c_str());
+
+  CURLcode rc = curl_easy_perform(c);
+  if (t.overLimit)
+    throw TransportError("the answer of " + url + " is larger than the limit of " +
+                         std::to_string(options.maxBodyBytes) + " bytes");
+  if (rc != CURLE_OK && !t.stoppedBySink) {
+    std::string detail = errors[0] ? trim(errors) : curl_easy_strerror(rc);
+    throw TransportError("error sending request for url (" + url + "): " + detail);
+  }
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  if (status) t.head.status = status;
+  if (t.head.reason.empty()) t.head.reason = standardReasonPhrase(t.head.status);
+  return HttpResponse{std::move(t.head), std::move(t.body)};
+}
+
+}  // namespace tv::updater

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tv::updater {
+
+// The platform this host is built for, as the release manifest names it.
+struct BuildPlatform {
+  std::string target;
+  std::string arch;
+  std::string key() const { return target + "-" + arch; }
+};
+
+BuildPlatform buildPlatform();
+
+// The running program's own command-line arguments, without the program path.
+std::vector<std::string> ownCommandLineArguments();
+
+}  // namespace tv::updater

@@ -1,0 +1,43 @@
+#if defined(_WIN32)
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "shell/sets/updater/installer_launcher.hpp"
+#include "shell/sets/updater/updater_error.hpp"
+
+namespace tv::updater {
+namespace {
+
+std::wstring widen(const std::string& text) {
+  if (text.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+class WindowsInstallerLauncher final : public InstallerLauncher {
+ public:
+  void start(const InstallerCommand& command) override {
+    std::wstring file = widen(command.file);
+    std::wstring parameters = widen(command.parameterText());
+    HINSTANCE result = ShellExecuteW(nullptr, L"open", file.c_str(), parameters.c_str(), nullptr, SW_SHOW);
+    // ShellExecuteW reports success with a value above 32.
+    if (reinterpret_cast<INT_PTR>(result) <= 32)
+      throw UpdaterError("could not start the installer " + command.file + " (error " +
+                         std::to_string(reinterpret_cast<INT_PTR>(result)) + ")");
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<InstallerLauncher> makePlatformInstallerLauncher() {
+  return std::make_unique<WindowsInstallerLauncher>();
+}
+
+}  // namespace tv::updater
+
+#endif
