@@ -1,0 +1,54 @@
+"use client";
+
+import { ArrowCounterClockwise, Plus } from "@phosphor-icons/react";
+import { useAtom, useSetAtom } from "jotai";
+import Card from "@/components/frame/Card";
+import Tooltip from "@/components/frame/Tooltip";
+import { currentSampleIndexAtom, sampleColors, sampleLabel, samplesAtom, useCurrentSampleData } from "@/lib/state";
+import styles from "./InputArea.module.css";
+import { MeasurementTable } from "./MeasurementTable";
+import { SampleSelectButton } from "./SampleSelectButton";
+
+export function InputArea() {
+  const [samples, setSamples] = useAtom(samplesAtom);
+  const setCurrentIndex = useSetAtom(currentSampleIndexAtom);
+  const { data, setData } = useCurrentSampleData(samples);
+
+  const canAdd = (samples[0]?.data.length ?? 0) > 0 && samples.length < sampleColors.length;
+
+  const addSample = () => {
+    setSamples((prev) => [...prev, { label: sampleLabel(prev.length + 1), data: [] }]);
+    setCurrentIndex(samples.length);
+  };
+
+  const reset =
+    data.length > 0 ? (
+      <Tooltip content="データをリセット" position="bottom">
+        <button type="button" onClick={() => setData([])}>
+          <ArrowCounterClockwise size={18} weight="bold" />
+        </button>
+      </Tooltip>
+    ) : undefined;
+
+  return (
+    <div className={styles.container}>
+      <Card type="input" title="計測データ" action={reset}>
+        <MeasurementTable />
+      </Card>
+      <div className={styles.samples}>
+        {samples.map((sample, index) => (
+          <SampleSelectButton key={index} index={index} label={sample.label} />
+        ))}
+        {canAdd && (
+          <Tooltip content="標本を追加" position="top">
+            <button type="button" className={styles.button} onClick={addSample}>
+              <Plus size={14} weight="bold" />
+            </button>
+          </Tooltip>
+        )}
+      </div>
+    </div>
+  );
+}
+
+export default InputArea;

@@ -1,0 +1,87 @@
+"use client";
+
+import { Warning } from "@phosphor-icons/react";
+import clsx from "clsx";
+import { useAtomValue } from "jotai";
+import { useMemo, useState } from "react";
+import Tooltip from "@/components/frame/Tooltip";
+import { samplesAtom, useCurrentSampleData } from "@/lib/state";
+import type { SampleRow } from "@/lib/state";
+import { validateRow } from "@/lib/validation";
+import { liveQ } from "./liveQ";
+import styles from "./Table.module.css";
+import { useCellPaste } from "./useCellPaste";
+import type { RowRefs } from "./useRowRefs";
+import { useRowKeyDown } from "./useRowKeyDown";
+import { useRowValues } from "./useRowValues";
+
+export interface MeasurementRowProps {
+  index: number;
+  refs: RowRefs[];
+  autoFocus?: boolean;
+}
+
+export function MeasurementRow({ index, refs, autoFocus = false }: MeasurementRowProps) {
+  const samples = useAtomValue(samplesAtom);
+  const { data, setData } = useCurrentSampleData(samples);
+  const { length, setLength, width, setWidth } = useRowValues(data, index);
+  const [focused, setFocused] = useState(false);
+  const { handlePaste, isPasting } = useCellPaste(refs, index);
+  const onKeyDown = useRowKeyDown({ index, refs, data, setData, length, width });
+  const pair = refs[index];
+
+  const message = useMemo(() => {
+    if (focused) return undefined;
+    if (data.length <= 1 && length === "" && width === "") return undefined;
+    return validateRow(length, width, data);
+  }, [focused, data, length, width]);
+
+  const q = useMemo(() => liveQ(length, width), [length, width]);
+
+  const store = () => {
+    setFocused(false);
+    if (isPasting.current) return;
+    setData((rows) => rows.map((row, i): SampleRow => (i === index ? [length, width] : row)));
+  };
+
+  return (
+    <div className={clsx(styles.row, styles.highlight)}>
+      {/* The table owns the one row menu; it finds the row through this attribute. */}
+      <div className={clsx(styles.id, message && styles.error)} data-row-index={index}>
+        {message ? (
+          <Tooltip content={message} position="right">
+            <Warning size={16} weight="fill" />
+          </Tooltip>
+        ) : (
+          index + 1
+        )}
+      </div>
+      <input
+        type="text"
+        className={styles.input}
+        data-column="length"
+        ref={pair?.length}
+        value={length}
+        autoFocus={autoFocus}
+        onChange={(e) => setLength(e.target.value)}
+        onFocus={() => setFocused(true)}
+        onBlur={store}
+        onKeyDown={onKeyDown("length")}
+        onPaste={handlePaste("length")}
+      />
+      <input
+        type="text"
+        className={styles.input}
+        data-column="width"
+        ref={pair?.width}
+        value={width}
+        onChange={(e) => setWidth(e.target.value)}
+        onFocus={() => setFocused(true)}
+        onBlur={store}
+        onKeyDown={onKeyDown("width")}
+        onPaste={handlePaste("width")}
+      />
+      <div className={styles.q}>{q}</div>
+    </div>
+  );
+}

@@ -1,0 +1,127 @@
+// Benchmark of the input panel with 10,000 rows in Chromium: a page-level paste, a paste into a
+// field, storing one typed row, and the frame times while the table scrolls. Run on demand:
+//   node tests/bench/input-paste.mjs
+import { chromium } from "playwright-core";
+import { runnerImport } from "vite";
+
+const ROWS = 10_000;
+const root = process.cwd();
+const { module: fixtures } = await runnerImport("/tests/ui/rig/fixtureBuild.ts", { root });
+const { module: server } = await runnerImport("/tests/ui/rig/staticServer.ts", { root });
+
+const out = await fixtures.ensureFixtures();
+const site = await server.startStaticServer(out, { "/__fixtures__/": out });
+const browser = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+});
+
+const block = Array.from({ length: ROWS }, (_, i) => `${(10 + (i % 50) / 10).toFixed(1)}\t${(3 + (i % 7) / 10).toFixed(1)}`).join("\r\n");
+
+async function openPage() {
+  const page = await browser.newPage({ viewport: { width: 1000, height: 650 } });
+  // The context menus ask the host for native menus; answer them as the fake host does.
+  await page.route("**/__tv_ipc__/**", (route) =>
+    route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify([1, "menu-1"]) }),
+  );
+  await page.addInitScript(() => {
+    window.__TV_IPC__ = { key: "f".repeat(64), base: `${location.origin}/__tv_ipc__/`, channels: new Map(), nextChannelId: 1, deliver() {} };
+  });
+  await page.goto(`${site.origin}/__fixtures__/input/inputArea/`, { waitUntil: "load" });
+  await page.waitForSelector("#state");
+  return page;
+}
+
+/** Milliseconds from the paste event until the last row is in the document and a frame has been drawn. */
+async function timePaste(page, text, rows) {
+  return page.evaluate(
+    ([clip, count]) =>
+      new Promise((done) => {
+        const data = new DataTransfer();
+        data.setData("text/plain", clip);
+        const start = performance.now();
+        (document.activeElement ?? document.body).dispatchEvent(
+          new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }),
+        );
+        const check = () => {
+          if (document.querySelectorAll('input[data-column="length"]').length >= count) {
+            requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
+          } else requestAnimationFrame(check);
+        };
+        check();
+      }),
+    [text, rows],
+  );
+}
+
+/** Scrolls the table from top to bottom in equal steps, one per frame; returns the frame intervals. */
+async function scrollFrames(page, steps = 120) {
+  return page.evaluate(
+    (count) =>
+      new Promise((done) => {
+        const scroller = document.querySelector('input[data-column="length"]').closest('[class*="_tbodycontent_"]');
+        const step = (scroller.scrollHeight - scroller.clientHeight) / count;
+        const times = [];
+        let last = performance.now();
+        let i = 0;
+        const frame = (now) => {
+          times.push(now - last);
+          last = now;
+          if (i++ >= count) return done(times.slice(1));
+          scroller.scrollTop = step * i;
+          requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+      }),
+    steps,
+  );
+}
+
+const stats = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
+  return { median: at(0.5).toFixed(1), p95: at(0.95).toFixed(1), max: s[s.length - 1].toFixed(1) };
+};
+
+try {
+  const results = {};
+  const pagePaste = [];
+  const fieldPaste = [];
+  const store = [];
+  let frames = [];
+  for (let run = 0; run < 3; run++) {
+    const page = await openPage();
+    pagePaste.push(await timePaste(page, block, ROWS));
+
+    // Storing one row re-renders every line of the sample: type into the first row and leave it.
+    await page.locator('input[data-column="length"]').first().click();
+    await page.keyboard.type("1");
+    store.push(
+      await page.evaluate(
+        () =>
+          new Promise((done) => {
+            const start = performance.now();
+            document.activeElement.blur();
+            requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
+          }),
+      ),
+    );
+
+    frames = frames.concat(await scrollFrames(page));
+    await page.close();
+
+    const second = await openPage();
+    await second.getByText("数値を入力またはペースト").click();
+    fieldPaste.push(await timePaste(second, block, ROWS));
+    await second.close();
+  }
+  results["page-level paste of 10,000 rows into the empty sample (ms)"] = stats(pagePaste);
+  results["paste of 10,000 rows into the first length field (ms)"] = stats(fieldPaste);
+  results["storing one row of the 10,000 on blur (ms)"] = stats(store);
+  results["frame interval while scrolling through 10,000 rows (ms)"] = stats(frames);
+  for (const [name, value] of Object.entries(results)) console.log(`${name}: median ${value.median}, p95 ${value.p95}, max ${value.max}`);
+} finally {
+  await browser.close();
+  await site.close();
+}
