@@ -32,6 +32,7 @@ export const defaultHandlers: HostHandlers = {
     return [rid, `menu-${rid}`];
   },
   "plugin:menu|popup": () => null,
+  "plugin:resources|close": () => null,
 };
 
 /** A channel reference as it travels in arguments. */

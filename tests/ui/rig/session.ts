@@ -13,6 +13,8 @@ export interface OpenOptions {
   handlers?: HostHandlers;
   colorScheme?: ColorScheme;
   viewport?: { width: number; height: number };
+  /** Runs after the fake host is installed and before the page loads (a fake clock, say). */
+  beforeLoad?: (page: Page) => Promise<void>;
 }
 
 export interface OpenPage {
@@ -106,6 +108,7 @@ export function useUiSession() {
     const opened: OpenPage = { page, host, console: [], errors: [] };
     page.on("console", (message) => opened.console.push(`${message.type()}: ${message.text()}`));
     page.on("pageerror", (error) => opened.errors.push(error));
+    await options.beforeLoad?.(page);
     await page.goto(origin + path, { waitUntil: "load" });
     return opened;
   }

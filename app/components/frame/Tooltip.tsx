@@ -1,0 +1,188 @@
+"use client";
+
+import clsx from "clsx";
+import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
+import { createPortal } from "react-dom";
+import styles from "./Tooltip.module.css";
+import { placeTooltip, type TooltipPosition } from "./tooltipPlacement";
+
+export interface TooltipProps {
+  content: ReactNode;
+  children: ReactNode;
+  position?: TooltipPosition;
+  /** Milliseconds between the pointer entering and the label showing. */
+  delay?: number;
+  className?: string;
+  onClick?: () => void;
+  /** Label shown for `resetDelay` ms after a click, when `onClick` is given too. */
+  onClickContent?: ReactNode;
+  /** Gap to the trigger and least distance to the viewport's edges, in CSS pixels. */
+  padding?: number;
+  resetDelay?: number;
+}
+
+// The click text waits this long so that the hidden label and the new one never overlap.
+const clickTextPause = 100;
+
+export default function Tooltip({
+  content,
+  children,
+  position = "top",
+  delay = 0,
+  className,
+  onClick,
+  onClickContent,
+  padding = 8,
+  resetDelay = 2000,
+}: TooltipProps) {
+  const [mounted, setMounted] = useState(false);
+  const [shown, setShown] = useState(false);
+  const [text, setText] = useState<ReactNode>(content);
+  const [place, setPlace] = useState({ top: 0, left: 0 });
+
+  const contentRef = useRef(content);
+  contentRef.current = content;
+  const triggerRef = useRef<HTMLDivElement>(null);
+  const labelRef = useRef<HTMLDivElement>(null);
+  const mountedRef = useRef(false);
+  const clickTextShowing = useRef(false);
+  const showTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const resetTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  const otherTimers = useRef(new Set<ReturnType<typeof setTimeout>>());
+  const frames = useRef(new Set<number>());
+
+  const mount = useCallback((value: boolean) => {
+    mountedRef.current = value;
+    setMounted(value);
+  }, []);
+
+  const later = useCallback((run: () => void, ms: number) => {
+    const timer = setTimeout(() => {
+      otherTimers.current.delete(timer);
+      run();
+    }, ms);
+    otherTimers.current.add(timer);
+  }, []);
+
+  // Two frames, so that the browser has laid out the label's new size before it is measured.
+  const afterTwoFrames = useCallback((run: () => void) => {
+    const first = requestAnimationFrame(() => {
+      frames.current.delete(first);
+      const second = requestAnimationFrame(() => {
+        frames.current.delete(second);
+        run();
+      });
+      frames.current.add(second);
+    });
+    frames.current.add(first);
+  }, []);
+
+  const placeAndShow = useCallback(() => {
+    afterTwoFrames(() => {
+      const trigger = triggerRef.current;
+      const label = labelRef.current;
+      if (!mountedRef.current || !trigger?.isConnected || !label?.isConnected) return;
+      const t = trigger.getBoundingClientRect();
+      const l = label.getBoundingClientRect();
+      setPlace(
+        placeTooltip(position, t, l, { width: window.innerWidth, height: window.innerHeight }, padding),
+      );
+      setShown(true);
+    });
+  }, [afterTwoFrames, padding, position]);
+
+  const show = useCallback(() => {
+    mount(true);
+    placeAndShow();
+  }, [mount, placeAndShow]);
+
+  const changeText = useCallback(
+    (next: ReactNode) => {
+      setShown(false);
+      setText(next);
+      placeAndShow();
+    },
+    [placeAndShow],
+  );
+
+  const onPointerEnter = () => {
+    clearTimeout(showTimer.current);
+    setShown(false);
+    if (delay === 0) show();
+    else showTimer.current = setTimeout(show, delay);
+  };
+
+  const onPointerLeave = () => {
+    clearTimeout(showTimer.current);
+    mount(false);
+  };
+
+  const onTriggerClick = () => {
+    mount(false);
+    setShown(false);
+    if (!onClick) return;
+    onClick();
+    if (onClickContent === undefined) return;
+    later(() => {
+      clickTextShowing.current = true;
+      mount(true);
+      changeText(onClickContent);
+      clearTimeout(resetTimer.current);
+      resetTimer.current = setTimeout(() => {
+        mount(false);
+        later(() => {
+          clickTextShowing.current = false;
+          setText(contentRef.current);
+        }, clickTextPause);
+      }, resetDelay);
+    }, clickTextPause);
+  };
+
+  // The label follows `content` unless the click text is showing.
+  const firstContent = useRef(true);
+  useEffect(() => {
+    if (firstContent.current) {
+      firstContent.current = false;
+      return;
+    }
+    if (!clickTextShowing.current) changeText(content);
+  }, [content, changeText]);
+
+  useEffect(() => {
+    const timers = otherTimers.current;
+    const pending = frames.current;
+    return () => {
+      clearTimeout(showTimer.current);
+      clearTimeout(resetTimer.current);
+      timers.forEach(clearTimeout);
+      pending.forEach(cancelAnimationFrame);
+    };
+  }, []);
+
+  return (
+    <>
+      <div
+        ref={triggerRef}
+        className={clsx(styles.trigger, className)}
+        onPointerEnter={onPointerEnter}
+        onPointerLeave={onPointerLeave}
+        onClick={onTriggerClick}
+      >
+        {children}
+      </div>
+      {mounted &&
+        createPortal(
+          <div
+            ref={labelRef}
+            role="tooltip"
+            className={styles.tooltip}
+            style={{ top: place.top, left: place.left, opacity: shown ? 1 : 0 }}
+          >
+            <div className={styles.content}>{text}</div>
+            <div className={clsx(styles.arrow, styles[position])} />
+          </div>,
+          document.body,
+        )}
+    </>
+  );
+}

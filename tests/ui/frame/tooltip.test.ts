@@ -1,0 +1,148 @@
+// Tooltip in Chromium: placement beside the trigger, clamping at the window's edges, the
+// click text's timing (on Playwright's fake clock) and the label's life at the top of the document.
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { screenshotBothSchemes, useUiSession } from "../rig";
+
+const ui = useUiSession();
+const viewport = { width: 1000, height: 650 };
+
+async function box(page: Page, selector: string) {
+  const found = await page.locator(selector).boundingBox();
+  if (!found) throw new Error(`${selector} has no box`);
+  return found;
+}
+
+async function shownLabel(page: Page) {
+  const label = page.locator("[role=tooltip]");
+  await expect.poll(() => label.evaluate((element) => getComputedStyle(element).opacity)).toBe("1");
+  return label;
+}
+
+describe("Tooltip placement", () => {
+  it.each([
+    ["top, at the right edge: ends 8 px from the edge", "#tipRightEdge", "top"],
+    ["bottom, at the left edge: starts 8 px from the edge", "#tipLeftEdge", "bottom"],
+    ["left, at the top edge: 8 px from the top", "#tipLeftSide", "left"],
+    ["right, with room: centred beside the trigger", "#tipRightSide", "right"],
+    ["top, with room: centred above the trigger", "#tipCopy", "top"],
+  ] as const)("%s", async (_name, selector, side) => {
+    const { page } = await ui.openFixture("frame/kit", { viewport });
+    await page.hover(selector);
+    const label = await box(page, "[role=tooltip]");
+    await shownLabel(page);
+    const trigger = await box(page, selector);
+    const near = (a: number, b: number) => expect(Math.abs(a - b)).toBeLessThan(1);
+    const centreX = trigger.x + trigger.width / 2;
+    const centreY = trigger.y + trigger.height / 2;
+    if (side === "top") near(label.y + label.height, trigger.y - 8);
+    if (side === "bottom") near(label.y, trigger.y + trigger.height + 8);
+    if (side === "left") near(label.x + label.width, trigger.x - 8);
+    if (side === "right") near(label.x, trigger.x + trigger.width + 8);
+    if (selector === "#tipRightEdge") near(label.x + label.width, viewport.width - 8);
+    else if (selector === "#tipLeftEdge") near(label.x, 8);
+    else if (selector === "#tipLeftSide") near(label.y, 8);
+    else if (side === "top" || side === "bottom") near(label.x + label.width / 2, centreX);
+    else near(label.y + label.height / 2, centreY);
+  });
+
+  it("lives at the top of the document, so a clipping card does not cut it", async () => {
+    const { page } = await ui.openFixture("frame/kit", { viewport });
+    await page.hover("#tipClipped");
+    const label = await shownLabel(page);
+    expect(await label.evaluate((element) => element.parentElement === document.body)).toBe(true);
+    expect(await label.textContent()).toBe("数値を入力してください");
+  });
+
+  it("keeps line breaks and wraps long lines at 300 px", async () => {
+    const { page } = await ui.openFixture("frame/kit", { viewport });
+    await page.hover("#tipLong");
+    await shownLabel(page);
+    const label = await box(page, "[role=tooltip]");
+    expect(label.width).toBeLessThanOrEqual(300);
+    expect(label.height).toBeGreaterThan(3 * 16);
+    await page.hover("#tipLeftSide");
+    await shownLabel(page);
+    expect(await page.locator("[role=tooltip]").innerText()).toBe("左側\nの\nラベル");
+  });
+
+  it("shows the new content at the next hover after it changed", async () => {
+    const { page } = await ui.openFixture("frame/kit", { viewport });
+    await page.click("#changeMarker");
+    await page.hover("#tipClipped");
+    expect(await (await shownLabel(page)).textContent()).toBe("幅を入力してください");
+  });
+
+  it("leaves at once when the pointer leaves", async () => {
+    const { page } = await ui.openFixture("frame/kit", { viewport });
+    await page.hover("#tipPlain");
+    await shownLabel(page);
+    await page.hover("#outside");
+    expect(await page.locator("[role=tooltip]").count()).toBe(0);
+  });
+
+  it("is drawn for a person to look at, in both schemes", async () => {
+    const { page } = await ui.openFixture("frame/kit", { viewport });
+    await page.hover("#tipRightEdge");
+    await shownLabel(page);
+    await screenshotBothSchemes(page, "frame-tooltip");
+  });
+});
+
+describe("Tooltip click text", () => {
+  async function openWithClock() {
+    // Time stands still between the steps, however busy the machine is.
+    const opened = await ui.openFixture("frame/kit", { viewport, beforeLoad: (page) => page.clock.install({ time: 0 }) });
+    await opened.page.clock.pauseAt(10_000);
+    return opened;
+  }
+
+  const labelText = (page: Page) =>
+    page.evaluate(() => {
+      const label = document.querySelector<HTMLElement>("[role=tooltip]");
+      return label ? `${label.textContent}@${label.style.opacity}` : "none";
+    });
+
+  it("hides the label at once, shows the click text 100 ms later for 2 s, then the plain text again", async () => {
+    const { page } = await openWithClock();
+    await page.hover("#tipCopy");
+    await page.clock.runFor(100);
+    expect(await labelText(page)).toBe("コピー@1");
+
+    await page.click("#tipCopy");
+    expect(await labelText(page)).toBe("none");
+    expect(await page.textContent("#tipCopy")).toBe("copy 1");
+    await page.clock.runFor(90);
+    expect(await labelText(page)).toBe("none");
+    await page.clock.runFor(100);
+    expect(await labelText(page)).toBe("コピーしました!@1");
+
+    // Leaving and entering again while the click text is up shows it again.
+    await page.hover("#outside");
+    await page.hover("#tipCopy");
+    await page.clock.runFor(100);
+    expect(await labelText(page)).toBe("コピーしました!@1");
+
+    await page.clock.runFor(1900);
+    expect(await labelText(page)).toBe("none");
+    await page.clock.runFor(150);
+    await page.hover("#outside");
+    await page.hover("#tipCopy");
+    await page.clock.runFor(100);
+    expect(await labelText(page)).toBe("コピー@1");
+  });
+
+  it("without onClick just hides, and stays hidden until the pointer enters again", async () => {
+    const { page } = await openWithClock();
+    await page.hover("#tipPlain");
+    await page.clock.runFor(100);
+    expect(await labelText(page)).toBe("リセット@1");
+    await page.click("#tipPlain");
+    await page.clock.runFor(3000);
+    expect(await labelText(page)).toBe("none");
+    await page.hover("#outside");
+    await page.hover("#tipPlain");
+    await page.clock.runFor(100);
+    expect(await labelText(page)).toBe("リセット@1");
+  });
+});
