@@ -1,0 +1,180 @@
+// The result card on the real page in Chromium: description text, table, copy, settings and the empty state.
+import { describe, expect, it } from "vitest";
+import { useUiSession } from "../rig";
+import {
+  blur,
+  eventually,
+  outputArea,
+  outputText,
+  readClipboard,
+  tableCells,
+  typeRows,
+  workedExample,
+  workedExampleText,
+} from "./helpers";
+
+const ui = useUiSession();
+
+async function openPage(viewport?: { width: number; height: number }) {
+  const opened = await ui.open("/", { viewport });
+  await opened.page.context().grantPermissions(["clipboard-read", "clipboard-write"], { origin: ui.origin });
+  return opened;
+}
+
+describe("description text and table", () => {
+  it("typed rows produce the description text, with missing values as badges", async () => {
+    const { page, errors } = await openPage();
+    await typeRows(page, workedExample.slice(0, 2));
+    await eventually(async () => (await outputText(page).textContent())?.startsWith("10–12") ?? false);
+    expect(await outputText(page).textContent()).toBe(
+      "10–12 × 5–6 μm, (n = 2, mean length = 11 ± #!, mean width = 5.5 ± #!, Q = 2, mean Q = 2 ± #!)",
+    );
+    expect(await outputText(page).locator('[class*="error"]').count()).toBe(3);
+    await typeRows(page, workedExample.slice(2), 2);
+    await eventually(async () => (await outputText(page).textContent()) === workedExampleText);
+    expect(errors).toEqual([]);
+  });
+
+  it("the table view shows the 17 rows of the selected sample", async () => {
+    const { page } = await openPage();
+    await typeRows(page, workedExample);
+    await page.getByRole("button", { name: "表で見る" }).click();
+    const cells = await tableCells(page);
+    expect(cells).toHaveLength(18);
+    expect(cells[0]).toEqual(["", "長さ", "幅", "Q値"]);
+    expect(cells[1]).toEqual(["MIN", "10", "5", "2"]);
+    expect(cells[8]).toEqual(["変動係数", "15.8%", "12.6%", "3.7%"]);
+    expect(cells[9]).toEqual(["MEAN-SD", "10.3", "5.2", "2"]);
+    expect(cells[17]).toEqual(["相関係数", "1", " ", " "]);
+  });
+});
+
+describe("copy", () => {
+  it("writes the text of the current view and the tooltip confirms", async () => {
+    const { page } = await openPage();
+    await typeRows(page, workedExample);
+    const copy = page.getByRole("button", { name: "コピー" });
+    await copy.click();
+    await eventually(async () => (await page.getByText("コピーしました!").count()) === 1);
+    expect(await readClipboard(page)).toBe(workedExampleText);
+
+    await page.getByRole("button", { name: "表で見る" }).click();
+    await copy.click();
+    await eventually(async () => (await readClipboard(page)).startsWith("\t長さ"));
+    const lines = (await readClipboard(page)).split("\n");
+    expect(lines).toHaveLength(19);
+    expect(lines[8]).toBe("変動係数\t15.8%\t12.6%\t3.7%");
+    expect(lines[18]).toBe("相関係数\t1\t \t ");
+  });
+
+  it("copies missing values as # in the text", async () => {
+    const { page } = await openPage();
+    await typeRows(page, [["10", "5"]]);
+    await page.getByRole("button", { name: "コピー" }).click();
+    await eventually(async () => (await readClipboard(page)).startsWith("10 × 5"));
+    expect(await readClipboard(page)).toBe(
+      "10 × 5 μm, (n = 1, mean length = 10 ± #, mean width = 5 ± #, Q = 2, mean Q = 2 ± #)",
+    );
+  });
+});
+
+describe("selected sample", () => {
+  it("dims for an empty selected sample while others hold data, and the copy follows the selection", async () => {
+    const { page } = await openPage();
+    await typeRows(page, workedExample);
+    const opacity = () => outputArea(page).evaluate((el) => getComputedStyle(el).opacity);
+    await page.locator('[class*="samples"] > * button').last().click();
+    await eventually(async () => (await page.getByText("標本 2", { exact: true }).count()) === 1);
+    expect(await opacity()).toBe("0.4");
+    await typeRows(page, [
+      ["10", "5"],
+      ["12", "6"],
+    ]);
+    await eventually(async () => (await opacity()) === "1");
+
+    await page.getByRole("button", { name: "表で見る" }).click();
+    const copy = page.getByRole("button", { name: "コピー" });
+    await copy.click();
+    await eventually(async () => (await readClipboard(page)).includes("平均値\t11\t5.5\t2"));
+    await page.getByText("標本 1", { exact: true }).click();
+    await copy.click();
+    await eventually(async () => (await readClipboard(page)).includes("平均値\t12.2\t5.9\t2.1"));
+  });
+});
+
+describe("empty state", () => {
+  it("dims the output area and ignores clicks while the selected sample is empty", async () => {
+    const { page } = await openPage();
+    const area = outputArea(page);
+    expect(await area.evaluate((el) => getComputedStyle(el).opacity)).toBe("0.4");
+    expect(await area.evaluate((el) => getComputedStyle(el).pointerEvents)).toBe("none");
+    await page.getByText("数値を入力またはペースト").click();
+    await blur(page);
+    // One row with both cells empty still counts as empty.
+    expect(await area.evaluate((el) => getComputedStyle(el).opacity)).toBe("0.4");
+    await typeRows(page, [["10", ""]]);
+    await eventually(async () => (await area.evaluate((el) => getComputedStyle(el).opacity)) === "1");
+    expect(await area.evaluate((el) => getComputedStyle(el).pointerEvents)).toBe("auto");
+  });
+});
+
+describe("settings", () => {
+  it("change the description text live", async () => {
+    const { page } = await openPage();
+    await typeRows(page, workedExample);
+    await eventually(async () => (await outputText(page).textContent()) === workedExampleText);
+
+    await page.getByRole("button", { name: "seL", exact: true }).click();
+    await eventually(async () => (await outputText(page).textContent()) === `${workedExampleText}, (seL = 0.9)`);
+    await page.getByRole("button", { name: "seL", exact: true }).click();
+
+    await page.getByRole("button", { name: "数値と単位" }).click();
+    await page.getByRole("button", { name: "mm", exact: true }).click();
+    await eventually(async () => (await outputText(page).textContent()) === workedExampleText.replace("μm", "mm"));
+
+    const field = page.getByRole("spinbutton");
+    expect(await field.inputValue()).toBe("2");
+    await field.fill("1");
+    await eventually(async () => (await outputText(page).textContent())?.startsWith("10–14(–15) × 5–7 mm") ?? false);
+    for (const rejected of ["", "0", "5"]) {
+      await field.fill(rejected);
+      expect(await outputText(page).textContent()).toContain("mean length = 12 ± 2");
+    }
+    await blur(page);
+    expect(await field.inputValue()).toBe("1");
+  });
+
+  it("applies the length-only preset to a sample that receives lengths only", async () => {
+    const { page } = await openPage();
+    await typeRows(page, [["10", ""], ["12", ""], ["11", ""]]);
+    await eventually(async () => (await outputText(page).textContent()) === "10–12 μm, (n = 3, mean length = 11 ± 1)");
+    const active = await page
+      .getByTestId("setting")
+      .locator("button[aria-pressed=true]")
+      .allTextContents();
+    expect(active).toEqual(["長さ", "n", "mean length"]);
+  });
+});
+
+describe("settings placement", () => {
+  it.each<[number, boolean]>([
+    [547, true],
+    [548, false],
+  ])("at %d px height the 設定 button shows: %s", async (height, shown) => {
+    const { page } = await openPage({ width: 1000, height });
+    const button = page.getByRole("button", { name: "設定" });
+    expect(await button.isVisible()).toBe(shown);
+    expect(await page.getByTestId("setting").count()).toBe(shown ? 0 : 1);
+  });
+
+  it("falls back from view setting to text when the window grows to 548 px", async () => {
+    const { page } = await openPage({ width: 1000, height: 500 });
+    await typeRows(page, workedExample);
+    await page.getByRole("button", { name: "設定" }).click();
+    expect(await page.getByTestId("setting").count()).toBe(1);
+    expect(await outputText(page).count()).toBe(0);
+    await page.setViewportSize({ width: 1000, height: 600 });
+    await eventually(async () => (await outputText(page).count()) === 1);
+    expect(await page.getByTestId("setting").count()).toBe(1);
+  });
+});
