@@ -8,6 +8,8 @@ export interface HostCall {
   /** The raw body of a raw call. */
   body?: Buffer;
   key: string | undefined;
+  /** What the fake host answered (resolved value, or the thrown error value). */
+  answer?: unknown;
 }
 
 /** Answers one command; a thrown value becomes the host's error answer (status 400). */
@@ -138,12 +140,14 @@ export class FakeHost {
     if (!handler) return json(400, `Command ${call.command} not found`);
     try {
       const value = await handler(call.args, call);
+      call.answer = value;
       if (value instanceof RawAnswer) {
         return route.fulfill({ status: 200, contentType: "application/octet-stream", body: Buffer.from(value.bytes) });
       }
       return json(200, value);
     } catch (error) {
-      return json(400, error instanceof Error ? error.message : error);
+      call.answer = error instanceof Error ? error.message : error;
+      return json(400, call.answer);
     }
   }
 }
