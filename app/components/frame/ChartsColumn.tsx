@@ -1,0 +1,102 @@
+"use client";
+
+import { ArrowsOutSimple, ChartLine, ChartScatter, Rows, type Icon } from "@phosphor-icons/react";
+import { useAtomValue } from "jotai";
+import { useCallback, useEffect, useState, type ReactNode } from "react";
+import { createPortal } from "react-dom";
+import BoxPlotChart from "@/components/charts/BoxPlotChart";
+import type { PageMode } from "@/components/charts/chartFrame";
+import HistogramChart from "@/components/charts/HistogramChart";
+import Modal from "@/components/charts/Modal";
+import ScatterChart from "@/components/charts/ScatterChart";
+import { chartTitlesAtom, type ChartKey } from "@/lib/state";
+import type { StatisticsData } from "@/lib/statistics/types";
+import Card from "./Card";
+import Tooltip from "./Tooltip";
+import styles from "./ChartsColumn.module.css";
+
+export interface ChartsColumnProps {
+  statistics: StatisticsData[];
+  mode: PageMode;
+}
+
+interface DialogState {
+  isOpen: boolean;
+  titleKey?: ChartKey;
+  content?: ReactNode;
+}
+
+interface ChartCardSpec {
+  key: ChartKey;
+  icon: Icon;
+  chart: (inDetail: boolean) => ReactNode;
+}
+
+/** The three chart cards beside the result card, and the dialog that shows one enlarged. */
+export default function ChartsColumn({ statistics, mode }: ChartsColumnProps) {
+  const titles = useAtomValue(chartTitlesAtom);
+  const [dialog, setDialog] = useState<DialogState>({ isOpen: false });
+  // The dialog lives at the top of the document, where no narrow-window rule hides it.
+  const [portalTarget, setPortalTarget] = useState<HTMLElement | null>(null);
+  useEffect(() => setPortalTarget(document.body), []);
+
+  const onClose = useCallback(() => setDialog((current) => ({ ...current, isOpen: false })), []);
+
+  const cards: ChartCardSpec[] = [
+    {
+      key: "scatter",
+      icon: ChartScatter,
+      chart: (inDetail) => <ScatterChart statisticsDatas={statistics} mode={mode} inDetail={inDetail} />,
+    },
+    {
+      key: "boxplot",
+      icon: Rows,
+      chart: (inDetail) => <BoxPlotChart statisticsDatas={statistics} mode={mode} inDetail={inDetail} />,
+    },
+    {
+      key: "histogram",
+      icon: ChartLine,
+      chart: (inDetail) => <HistogramChart mode={mode} inDetail={inDetail} />,
+    },
+  ];
+
+  return (
+    <div className={styles.charts} data-testid="charts-column">
+      {cards.map(({ key, icon: CardIcon, chart }) => {
+        const open = () => setDialog({ isOpen: true, titleKey: key, content: chart(true) });
+        return (
+          <Card
+            key={key}
+            type="output"
+            className={styles.chart}
+            headerClassName={styles.header}
+            contentClassName={styles.chartContent}
+            title={
+              <span className={styles.chartTitle}>
+                <CardIcon size={18} weight="bold" className={styles.icon} />
+                <span className={styles.chartTitleText}>{titles[key]}</span>
+              </span>
+            }
+            action={
+              <Tooltip content="拡大表示" position="left" className={styles.enlarge}>
+                <button type="button" data-chart={key} onClick={open}>
+                  <ArrowsOutSimple size={18} weight="bold" />
+                </button>
+              </Tooltip>
+            }
+            after={<a className={styles.chartLink} data-chart-link={key} onClick={open} />}
+          >
+            {chart(false)}
+          </Card>
+        );
+      })}
+      {portalTarget &&
+        createPortal(
+          <Modal isOpen={dialog.isOpen} onClose={onClose} titleKey={dialog.titleKey} exportable>
+            {dialog.content}
+          </Modal>,
+          portalTarget,
+        )}
+    </div>
+  );
+}
