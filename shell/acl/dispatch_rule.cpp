@@ -6,9 +6,8 @@
 namespace tv::acl {
 
 std::optional<CommandSetCommand> split_command_set_command(std::string_view name) {
-  if (name.size() < kCommandPrefix.size() || !name.starts_with(kCommandPrefix)) {
-    return std::nullopt;
-  }
+  // The prefix is 7 bytes, so this is also the length test.
+  if (!name.starts_with(kCommandPrefix)) return std::nullopt;
   const std::string_view rest = name.substr(kCommandPrefix.size());
   const auto bar = rest.find('|');
   if (bar == std::string_view::npos) return CommandSetCommand{rest, {}};
