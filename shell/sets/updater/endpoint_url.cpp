@@ -32,7 +32,8 @@ std::string getPart(CURLU* url, CURLUPart part) {
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+  for (std::size_t pos = text.find(from); pos != std::string::npos;
+       pos = text.find(from, pos + to.size()))
     text.replace(pos, from.size(), to);
 }
 
@@ -54,9 +55,13 @@ std::string encodeVersion(std::string_view version) {
 
 }  // namespace
 
-std::string normalizeUrl(std::string_view text) { return getPart(parseUrl(text).get(), CURLUPART_URL); }
+std::string normalizeUrl(std::string_view text) {
+  return getPart(parseUrl(text).get(), CURLUPART_URL);
+}
 
-std::string urlScheme(std::string_view text) { return getPart(parseUrl(text).get(), CURLUPART_SCHEME); }
+std::string urlScheme(std::string_view text) {
+  return getPart(parseUrl(text).get(), CURLUPART_SCHEME);
+}
 
 std::string fillEndpointPlaceholders(std::string_view endpoint, const EndpointValues& values) {
   std::string text(endpoint);

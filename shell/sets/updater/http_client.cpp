@@ -34,7 +34,8 @@ struct Transfer {
 };
 
 std::string trim(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t'))
+  while (!s.empty() &&
+         (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t'))
     s.remove_suffix(1);
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   return std::string(s);
@@ -69,7 +70,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto sp1 = status.find(' ');
     if (sp1 != std::string::npos) {
       auto sp2 = status.find(' ', sp1 + 1);
-      std::string code = status.substr(sp1 + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp1 - 1);
+      std::string code =
+          status.substr(sp1 + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp1 - 1);
       if (auto v = parseUnsigned(code)) t->head.status = static_cast<long>(*v);
       if (sp2 != std::string::npos) t->head.reason = trim(std::string_view(status).substr(sp2 + 1));
     }
@@ -104,25 +106,44 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 
 std::string standardReasonPhrase(long status) {
   switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 408: return "Request Timeout";
-    case 410: return "Gone";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "";
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 202:
+      return "Accepted";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 304:
+      return "Not Modified";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 408:
+      return "Request Timeout";
+    case 410:
+      return "Gone";
+    case 429:
+      return "Too Many Requests";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 504:
+      return "Gateway Timeout";
+    default:
+      return "";
   }
 }
 
@@ -130,7 +151,9 @@ HttpResponse httpGet(const std::string& url, const std::string& accept, const Ht
                      const BodySink& sink) {
   initCurlOnce();
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
-  if (!curl) throw TransportError("error sending request for url (" + url + "): could not create the HTTP client");
+  if (!curl)
+    throw TransportError("error sending request for url (" + url +
+                         "): could not create the HTTP client");
   CURL* c = curl.get();
 
   Transfer t;

@@ -5,18 +5,24 @@ namespace {
 
 std::vector<std::string> programModeArguments(InstallMode mode) {
   switch (mode) {
-    case InstallMode::BasicUi: return {};
-    case InstallMode::Quiet: return {"/S", "/R"};
-    case InstallMode::Passive: return {"/P", "/R"};
+    case InstallMode::BasicUi:
+      return {};
+    case InstallMode::Quiet:
+      return {"/S", "/R"};
+    case InstallMode::Passive:
+      return {"/P", "/R"};
   }
   return {};
 }
 
 std::string packageModeArgument(InstallMode mode) {
   switch (mode) {
-    case InstallMode::BasicUi: return "/qb+";
-    case InstallMode::Quiet: return "/quiet";
-    case InstallMode::Passive: return "/passive";
+    case InstallMode::BasicUi:
+      return "/qb+";
+    case InstallMode::Quiet:
+      return "/quiet";
+    case InstallMode::Passive:
+      return "/passive";
   }
   return "/passive";
 }
@@ -49,22 +55,26 @@ std::string quoteLaunchAppArgument(std::string_view argument) {
   return "\"\"" + escaped + "\"\"";
 }
 
-InstallerCommand buildInstallerCommand(const InstallerFile& installer, const InstallerCommandInputs& inputs) {
+InstallerCommand buildInstallerCommand(const InstallerFile& installer,
+                                       const InstallerCommandInputs& inputs) {
   InstallerCommand command;
   if (installer.kind == InstallerKind::Program) {
     command.file = installer.path.string();
     command.parameters = programModeArguments(inputs.mode);
     command.parameters.push_back("/UPDATE");
     command.parameters.push_back("/ARGS");
-    command.parameters.insert(command.parameters.end(), inputs.ownArguments.begin(), inputs.ownArguments.end());
-    command.parameters.insert(command.parameters.end(), inputs.installerArgs.begin(), inputs.installerArgs.end());
+    command.parameters.insert(command.parameters.end(), inputs.ownArguments.begin(),
+                              inputs.ownArguments.end());
+    command.parameters.insert(command.parameters.end(), inputs.installerArgs.begin(),
+                              inputs.installerArgs.end());
     return command;
   }
   command.file = inputs.systemRoot ? *inputs.systemRoot + "\\System32\\msiexec.exe" : "msiexec.exe";
   // Quoted so a temporary folder with blanks in its path still reaches msiexec whole.
-  command.parameters = {"/i", "\"" + installer.path.string() + "\"", packageModeArgument(inputs.mode),
-                        "/promptrestart"};
-  command.parameters.insert(command.parameters.end(), inputs.installerArgs.begin(), inputs.installerArgs.end());
+  command.parameters = {"/i", "\"" + installer.path.string() + "\"",
+                        packageModeArgument(inputs.mode), "/promptrestart"};
+  command.parameters.insert(command.parameters.end(), inputs.installerArgs.begin(),
+                            inputs.installerArgs.end());
   command.parameters.push_back("AUTOLAUNCHAPP=True");
   std::string launchArgs;
   for (std::size_t i = 0; i < inputs.ownArguments.size(); ++i)

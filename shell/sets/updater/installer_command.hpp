@@ -32,7 +32,8 @@ struct InstallerCommandInputs {
   std::optional<std::string> systemRoot;  // the SYSTEMROOT environment value
 };
 
-InstallerCommand buildInstallerCommand(const InstallerFile& installer, const InstallerCommandInputs& inputs);
+InstallerCommand buildInstallerCommand(const InstallerFile& installer,
+                                       const InstallerCommandInputs& inputs);
 
 // One of the running program's arguments as it must stand inside LAUNCHAPPARGS="...".
 std::string quoteLaunchAppArgument(std::string_view argument);

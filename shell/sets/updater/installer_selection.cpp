@@ -13,7 +13,8 @@ std::optional<InstallerFile> findInstallerInFolder(const std::filesystem::path& 
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     auto extension = entry.path().extension();
     if (extension == ".exe") return InstallerFile{InstallerKind::Program, entry.path()};
-    if (extension == ".msi") return InstallerFile{InstallerKind::WindowsInstallerPackage, entry.path()};
+    if (extension == ".msi")
+      return InstallerFile{InstallerKind::WindowsInstallerPackage, entry.path()};
   }
   return std::nullopt;
 }
@@ -22,12 +23,14 @@ InstallerFile writeInstallerFile(std::span<const std::uint8_t> package, Installe
   auto folder = makeNewTemporaryFolder();
   auto path = folder / (kind == InstallerKind::Program ? "installer.exe" : "installer.msi");
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(package.data()), static_cast<std::streamsize>(package.size()));
+  out.write(reinterpret_cast<const char*>(package.data()),
+            static_cast<std::streamsize>(package.size()));
   if (!out.flush()) throw UpdaterError("could not write the installer to " + path.string());
   return InstallerFile{kind, path};
 }
 
-InstallerCommand prepareInstaller(std::span<const std::uint8_t> verifiedPackage, const InstallOptions& options) {
+InstallerCommand prepareInstaller(std::span<const std::uint8_t> verifiedPackage,
+                                  const InstallOptions& options) {
   InstallerFile installer;
   switch (detectPackageKind(verifiedPackage)) {
     case PackageKind::Zip: {

@@ -22,6 +22,7 @@ struct InstallOptions {
 };
 
 // From a verified package to the command that starts its installer.
-InstallerCommand prepareInstaller(std::span<const std::uint8_t> verifiedPackage, const InstallOptions& options);
+InstallerCommand prepareInstaller(std::span<const std::uint8_t> verifiedPackage,
+                                  const InstallOptions& options);
 
 }  // namespace tv::updater

@@ -53,8 +53,10 @@ MinisignPublicKey decodeMinisignPublicKey(std::string_view fileText) {
   if (ls.size() < 2 || !ls[0].starts_with(kUntrusted))
     throw UpdaterError("invalid public key: expected an untrusted comment line and a key line");
   auto bytes = decodeBase64(ls[1]);
-  if (!bytes || bytes->size() != 42) throw UpdaterError("invalid public key: the key line is not a minisign key");
-  if ((*bytes)[0] != 'E' || (*bytes)[1] != 'd') throw UpdaterError("invalid public key: unsupported algorithm");
+  if (!bytes || bytes->size() != 42)
+    throw UpdaterError("invalid public key: the key line is not a minisign key");
+  if ((*bytes)[0] != 'E' || (*bytes)[1] != 'd')
+    throw UpdaterError("invalid public key: unsupported algorithm");
   MinisignPublicKey key;
   std::copy_n(bytes->begin() + 2, 8, key.keyId.begin());
   std::copy_n(bytes->begin() + 10, 32, key.key.begin());
@@ -64,9 +66,11 @@ MinisignPublicKey decodeMinisignPublicKey(std::string_view fileText) {
 MinisignSignature decodeMinisignSignature(std::string_view fileText) {
   auto ls = lines(fileText);
   if (ls.size() < 4 || !ls[0].starts_with(kUntrusted) || !ls[2].starts_with(kTrusted))
-    throw UpdaterError("invalid signature: expected four lines with an untrusted and a trusted comment");
+    throw UpdaterError(
+        "invalid signature: expected four lines with an untrusted and a trusted comment");
   auto sig = decodeBase64(ls[1]);
-  if (!sig || sig->size() != 74) throw UpdaterError("invalid signature: the signature line is not a minisign signature");
+  if (!sig || sig->size() != 74)
+    throw UpdaterError("invalid signature: the signature line is not a minisign signature");
   MinisignSignature s;
   if ((*sig)[0] == 'E' && (*sig)[1] == 'D')
     s.prehashed = true;
@@ -78,7 +82,8 @@ MinisignSignature decodeMinisignSignature(std::string_view fileText) {
   std::copy_n(sig->begin() + 10, 64, s.signature.begin());
   s.trustedComment = std::string(ls[2].substr(kTrusted.size()));
   auto global = decodeBase64(ls[3]);
-  if (!global || global->size() != 64) throw UpdaterError("invalid signature: the global signature line is malformed");
+  if (!global || global->size() != 64)
+    throw UpdaterError("invalid signature: the global signature line is malformed");
   std::copy_n(global->begin(), 64, s.globalSignature.begin());
   return s;
 }
@@ -93,28 +98,35 @@ void verifyMinisign(std::span<const std::uint8_t> data, const MinisignPublicKey&
   if (signature.prehashed) {
     std::array<std::uint8_t, crypto_generichash_BYTES_MAX> digest{};
     crypto_generichash(digest.data(), digest.size(), data.data(), data.size(), nullptr, 0);
-    rc = crypto_sign_verify_detached(signature.signature.data(), digest.data(), digest.size(), key.key.data());
+    rc = crypto_sign_verify_detached(signature.signature.data(), digest.data(), digest.size(),
+                                     key.key.data());
   } else {
-    rc = crypto_sign_verify_detached(signature.signature.data(), data.data(), data.size(), key.key.data());
+    rc = crypto_sign_verify_detached(signature.signature.data(), data.data(), data.size(),
+                                     key.key.data());
   }
-  if (rc != 0) throw UpdaterError("signature verification failed: the package does not match its signature");
+  if (rc != 0)
+    throw UpdaterError("signature verification failed: the package does not match its signature");
 
   std::vector<std::uint8_t> global(signature.signature.begin(), signature.signature.end());
   global.insert(global.end(), signature.trustedComment.begin(), signature.trustedComment.end());
-  if (crypto_sign_verify_detached(signature.globalSignature.data(), global.data(), global.size(), key.key.data()) !=
-      0)
-    throw UpdaterError("signature verification failed: the trusted comment does not match its signature");
+  if (crypto_sign_verify_detached(signature.globalSignature.data(), global.data(), global.size(),
+                                  key.key.data()) != 0)
+    throw UpdaterError(
+        "signature verification failed: the trusted comment does not match its signature");
 }
 
 void verifyPackageSignature(std::span<const std::uint8_t> package, std::string_view pubkeyBase64,
                             std::string_view signatureBase64) {
   auto keyText = decodeBase64Text(pubkeyBase64);
-  if (!keyText) throw UpdaterError("the configured public key is not the Base64 text of a minisign public-key file");
+  if (!keyText)
+    throw UpdaterError(
+        "the configured public key is not the Base64 text of a minisign public-key file");
   auto key = decodeMinisignPublicKey(*keyText);
   auto signatureText = decodeBase64Text(signatureBase64);
   if (!signatureText)
     throw UpdaterError(
-        "the signature cannot be decoded: it must be the Base64 text of the package's minisign signature file");
+        "the signature cannot be decoded: it must be the Base64 text of the package's minisign "
+        "signature file");
   verifyMinisign(package, key, decodeMinisignSignature(*signatureText));
 }
 

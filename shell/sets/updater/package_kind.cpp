@@ -19,9 +19,11 @@ PackageKind detectPackageKind(std::span<const std::uint8_t> p) {
   static constexpr std::array<std::uint8_t, 4> zipLocal{0x50, 0x4B, 0x03, 0x04};
   static constexpr std::array<std::uint8_t, 4> zipEmpty{0x50, 0x4B, 0x05, 0x06};
   static constexpr std::array<std::uint8_t, 4> zipSpanned{0x50, 0x4B, 0x07, 0x08};
-  static constexpr std::array<std::uint8_t, 8> zipSpannedMarker{0x50, 0x4B, 0x30, 0x30, 0x50, 0x4B, 0x03, 0x04};
+  static constexpr std::array<std::uint8_t, 8> zipSpannedMarker{0x50, 0x4B, 0x30, 0x30,
+                                                                0x50, 0x4B, 0x03, 0x04};
   static constexpr std::array<std::uint8_t, 2> mz{'M', 'Z'};
-  static constexpr std::array<std::uint8_t, 8> compoundFile{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  static constexpr std::array<std::uint8_t, 8> compoundFile{0xD0, 0xCF, 0x11, 0xE0,
+                                                            0xA1, 0xB1, 0x1A, 0xE1};
   if (startsWith(p, zipLocal) || startsWith(p, zipEmpty) || startsWith(p, zipSpanned) ||
       startsWith(p, zipSpannedMarker))
     return PackageKind::Zip;

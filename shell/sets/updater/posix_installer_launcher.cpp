@@ -19,7 +19,7 @@ class PosixInstallerLauncher final : public InstallerLauncher {
  public:
   void start(const InstallerCommand& command) override {
     // Unpacked files carry no execute right; the installer we chose must have it.
-    struct stat info{};
+    struct stat info {};
     if (::stat(command.file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
       ::chmod(command.file.c_str(), (info.st_mode & 07777) | S_IRWXU);
 
@@ -36,7 +36,9 @@ class PosixInstallerLauncher final : public InstallerLauncher {
     pid_t pid = 0;
     int rc = posix_spawn(&pid, command.file.c_str(), nullptr, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
-    if (rc != 0) throw UpdaterError("could not start the installer " + command.file + ": " + std::strerror(rc));
+    if (rc != 0)
+      throw UpdaterError("could not start the installer " + command.file + ": " +
+                         std::strerror(rc));
   }
 };
 

@@ -10,7 +10,8 @@ std::optional<std::string> optionalText(const Json& object, const char* key) {
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return std::nullopt;
   if (!it->is_string())
-    throw UpdaterError(std::string("invalid type for `") + key + "`: " + it->type_name() + ", expected a string");
+    throw UpdaterError(std::string("invalid type for `") + key + "`: " + it->type_name() +
+                       ", expected a string");
   return it->get<std::string>();
 }
 
@@ -30,7 +31,8 @@ std::string packageUrl(const std::string& text) {
 
 PlatformEntry decodePlatformEntry(const std::string& key, const Json& entry) {
   if (!entry.is_object())
-    throw UpdaterError("invalid type for platform `" + key + "`: " + entry.type_name() + ", expected an object");
+    throw UpdaterError("invalid type for platform `" + key + "`: " + entry.type_name() +
+                       ", expected an object");
   return PlatformEntry{packageUrl(requiredText(entry, "url")), requiredText(entry, "signature")};
 }
 
@@ -38,7 +40,8 @@ PlatformEntry decodePlatformEntry(const std::string& key, const Json& entry) {
 
 ReleaseManifest decodeReleaseManifest(const Json& json) {
   if (!json.is_object())
-    throw UpdaterError(std::string("invalid type: ") + json.type_name() + ", expected a release manifest object");
+    throw UpdaterError(std::string("invalid type: ") + json.type_name() +
+                       ", expected a release manifest object");
   ReleaseManifest m;
   m.raw = json;
 
@@ -58,9 +61,11 @@ ReleaseManifest decodeReleaseManifest(const Json& json) {
 
   if (auto it = json.find("platforms"); it != json.end() && !it->is_null()) {
     if (!it->is_object())
-      throw UpdaterError(std::string("invalid type for `platforms`: ") + it->type_name() + ", expected an object");
+      throw UpdaterError(std::string("invalid type for `platforms`: ") + it->type_name() +
+                         ", expected an object");
     std::map<std::string, PlatformEntry> platforms;
-    for (const auto& [key, entry] : it->items()) platforms.emplace(key, decodePlatformEntry(key, entry));
+    for (const auto& [key, entry] : it->items())
+      platforms.emplace(key, decodePlatformEntry(key, entry));
     m.platforms = std::move(platforms);
   } else {
     auto url = optionalText(json, "url");
@@ -76,7 +81,8 @@ PlatformEntry packageFor(const ReleaseManifest& manifest, const std::string& pla
   if (!manifest.platforms) return *manifest.topLevel;
   auto it = manifest.platforms->find(platformKey);
   if (it == manifest.platforms->end())
-    throw UpdaterError("the platform `" + platformKey + "` was not found on the response `platforms` object");
+    throw UpdaterError("the platform `" + platformKey +
+                       "` was not found on the response `platforms` object");
   return it->second;
 }
 

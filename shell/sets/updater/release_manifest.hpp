@@ -1,12 +1,12 @@
 #pragma once
 
 #include <map>
-#include "shell/sets/updater/updater_json.hpp"
 #include <optional>
 #include <string>
 
 #include "shell/sets/updater/rfc3339.hpp"
 #include "shell/sets/updater/semver.hpp"
+#include "shell/sets/updater/updater_json.hpp"
 
 namespace tv::updater {
 

@@ -13,11 +13,13 @@ class Reader {
   explicit Reader(std::string_view text) : text_(text) {}
 
   int digits(std::size_t count, const char* component) {
-    if (pos_ + count > text_.size()) throw UpdaterError(std::string("the ") + component + " component is missing");
+    if (pos_ + count > text_.size())
+      throw UpdaterError(std::string("the ") + component + " component is missing");
     int value = 0;
     for (std::size_t i = 0; i < count; ++i) {
       char c = text_[pos_ + i];
-      if (c < '0' || c > '9') throw UpdaterError(std::string("the ") + component + " component must be digits");
+      if (c < '0' || c > '9')
+        throw UpdaterError(std::string("the ") + component + " component must be digits");
       value = value * 10 + (c - '0');
     }
     pos_ += count;
@@ -54,7 +56,8 @@ int daysInMonth(int y, int m) {
 }
 
 void requireRange(int value, int low, int high, const char* component) {
-  if (value < low || value > high) throw UpdaterError(std::string("the ") + component + " component is out of range");
+  if (value < low || value > high)
+    throw UpdaterError(std::string("the ") + component + " component is out of range");
 }
 
 }  // namespace
@@ -69,7 +72,8 @@ Rfc3339Time Rfc3339Time::parse(std::string_view text) {
   r.literal('-', "month");
   t.day = r.digits(2, "day");
   requireRange(t.day, 1, daysInMonth(t.year, t.month), "day");
-  if (!r.take('T') && !r.take('t')) throw UpdaterError("expected 'T' between the date and the time");
+  if (!r.take('T') && !r.take('t'))
+    throw UpdaterError("expected 'T' between the date and the time");
   t.hour = r.digits(2, "hour");
   requireRange(t.hour, 0, 23, "hour");
   r.literal(':', "hour");
@@ -83,7 +87,8 @@ Rfc3339Time Rfc3339Time::parse(std::string_view text) {
     std::uint32_t scale = 100000000;
     while (r.atDigit()) {
       int d = r.digits(1, "fraction of a second");
-      t.nanosecond += static_cast<std::uint32_t>(d) * scale;  // digits beyond nanoseconds are dropped
+      t.nanosecond +=
+          static_cast<std::uint32_t>(d) * scale;  // digits beyond nanoseconds are dropped
       scale /= 10;
     }
   }
@@ -115,9 +120,9 @@ std::string formatUpdateDate(const Rfc3339Time& t) {
   while (frac.size() > 1 && frac.back() == '0') frac.pop_back();
   int off = std::abs(t.offsetSeconds);
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %d:%02d:%02d.%s %c%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second, frac.c_str(), t.offsetSeconds < 0 ? '-' : '+', off / 3600, (off / 60) % 60,
-                off % 60);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %d:%02d:%02d.%s %c%02d:%02d:%02d", t.year, t.month,
+                t.day, t.hour, t.minute, t.second, frac.c_str(), t.offsetSeconds < 0 ? '-' : '+',
+                off / 3600, (off / 60) % 60, off % 60);
   return buf;
 }
 

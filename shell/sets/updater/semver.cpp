@@ -17,7 +17,8 @@ bool isDigits(std::string_view s) {
 bool isIdentifier(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
-    bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+    bool ok =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -25,26 +26,31 @@ bool isIdentifier(std::string_view s) {
 
 std::uint64_t parseNumber(std::string_view part, const char* what, std::string_view whole) {
   if (!isDigits(part))
-    throw UpdaterError("invalid version `" + std::string(whole) + "`: the " + what + " number must be digits");
+    throw UpdaterError("invalid version `" + std::string(whole) + "`: the " + what +
+                       " number must be digits");
   if (part.size() > 1 && part[0] == '0')
     throw UpdaterError("invalid version `" + std::string(whole) + "`: the " + what +
                        " number must not have leading zeros");
   std::uint64_t value = 0;
   auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
   if (ec != std::errc() || end != part.data() + part.size())
-    throw UpdaterError("invalid version `" + std::string(whole) + "`: the " + what + " number is too large");
+    throw UpdaterError("invalid version `" + std::string(whole) + "`: the " + what +
+                       " number is too large");
   return value;
 }
 
-std::vector<std::string> parseIdentifiers(std::string_view text, bool preRelease, std::string_view whole) {
+std::vector<std::string> parseIdentifiers(std::string_view text, bool preRelease,
+                                          std::string_view whole) {
   std::vector<std::string> ids;
   std::size_t start = 0;
   while (true) {
     std::size_t dot = text.find('.', start);
-    std::string_view id = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    std::string_view id =
+        text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     const char* what = preRelease ? "pre-release" : "build metadata";
     if (!isIdentifier(id))
-      throw UpdaterError("invalid version `" + std::string(whole) + "`: empty or invalid " + what + " identifier");
+      throw UpdaterError("invalid version `" + std::string(whole) + "`: empty or invalid " + what +
+                         " identifier");
     if (preRelease && isDigits(id) && id.size() > 1 && id[0] == '0')
       throw UpdaterError("invalid version `" + std::string(whole) +
                          "`: numeric pre-release identifiers must not have leading zeros");
@@ -65,7 +71,8 @@ std::strong_ordering compareIdentifier(const std::string& a, const std::string& 
   return a.compare(b) <=> 0;
 }
 
-std::strong_ordering compareIdentifierLists(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+std::strong_ordering compareIdentifierLists(const std::vector<std::string>& a,
+                                            const std::vector<std::string>& b) {
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
     if (auto c = compareIdentifier(a[i], b[i]); c != 0) return c;
   return a.size() <=> b.size();
@@ -80,7 +87,8 @@ std::string joinDots(const std::vector<std::string>& ids) {
 }  // namespace
 
 SemVer SemVer::parse(std::string_view text) {
-  if (text.empty()) throw UpdaterError("invalid version: empty string, expected a semantic version");
+  if (text.empty())
+    throw UpdaterError("invalid version: empty string, expected a semantic version");
   std::string_view rest = text;
   std::string_view buildText, preText;
   bool hasBuild = false, hasPre = false;

@@ -26,7 +26,8 @@ std::filesystem::path makeNewTemporaryFolder() {
 #else
   std::string pattern = (base / "tolvane-ventrel-update-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
-    throw UpdaterError("could not create a temporary folder in " + base.string() + ": " + std::strerror(errno));
+    throw UpdaterError("could not create a temporary folder in " + base.string() + ": " +
+                       std::strerror(errno));
   return pattern;
 #endif
 }

@@ -5,8 +5,9 @@
 
 namespace tv::updater {
 
-std::vector<std::uint8_t> downloadVerifiedPackage(const PendingUpdate& update, const UpdaterSettings& settings,
-                                                  HttpOptions http, const ProgressSend& send) {
+std::vector<std::uint8_t> downloadVerifiedPackage(const PendingUpdate& update,
+                                                  const UpdaterSettings& settings, HttpOptions http,
+                                                  const ProgressSend& send) {
   http.allowInsecureTransport = settings.dangerousInsecureTransportProtocol;
   if (!http.maxBodyBytes) http.maxBodyBytes = kMaxPackageBytes;
   auto package = downloadPackage(update.package.url, http, send);
@@ -14,8 +15,9 @@ std::vector<std::uint8_t> downloadVerifiedPackage(const PendingUpdate& update, c
   return package;
 }
 
-InstallerCommand startInstaller(std::span<const std::uint8_t> verifiedPackage, const UpdaterSettings& settings,
-                                const InstallationInputs& inputs, InstallerLauncher& launcher) {
+InstallerCommand startInstaller(std::span<const std::uint8_t> verifiedPackage,
+                                const UpdaterSettings& settings, const InstallationInputs& inputs,
+                                InstallerLauncher& launcher) {
   InstallOptions options;
   options.command.mode = settings.installMode;
   options.command.installerArgs = settings.installerArgs;

@@ -21,8 +21,9 @@ inline constexpr std::uint64_t kMaxUnpackedBytes = 1024ull * 1024 * 1024;
 
 // Downloads the package of the update and proves it genuine with the configured key before
 // handing it back; nothing is written anywhere before that.
-std::vector<std::uint8_t> downloadVerifiedPackage(const PendingUpdate& update, const UpdaterSettings& settings,
-                                                  HttpOptions http, const ProgressSend& send);
+std::vector<std::uint8_t> downloadVerifiedPackage(const PendingUpdate& update,
+                                                  const UpdaterSettings& settings, HttpOptions http,
+                                                  const ProgressSend& send);
 
 struct InstallationInputs {
   std::vector<std::string> ownArguments;
@@ -32,7 +33,8 @@ struct InstallationInputs {
 
 // Unpacks or writes the installer, builds its command line and starts it. The caller ends
 // the process afterwards.
-InstallerCommand startInstaller(std::span<const std::uint8_t> verifiedPackage, const UpdaterSettings& settings,
-                                const InstallationInputs& inputs, InstallerLauncher& launcher);
+InstallerCommand startInstaller(std::span<const std::uint8_t> verifiedPackage,
+                                const UpdaterSettings& settings, const InstallationInputs& inputs,
+                                InstallerLauncher& launcher);
 
 }  // namespace tv::updater

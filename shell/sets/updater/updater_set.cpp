@@ -67,7 +67,8 @@ class UpdaterSet final : public shell::CommandSet {
   void setup(shell::AppHandle& app, const shell::Json& settings) override {
     currentVersion_ = app.package_info().version.to_string();
     try {
-      settings_ = updater::readUpdaterSettings(settings.is_null() ? Json::object() : Json(settings));
+      settings_ =
+          updater::readUpdaterSettings(settings.is_null() ? Json::object() : Json(settings));
     } catch (const updater::UpdaterError& e) {
       settingsError_ = e.what();  // every call then fails with it; the application runs on
     }
@@ -101,7 +102,8 @@ class UpdaterSet final : public shell::CommandSet {
   }
 
   void check(const shell::Call& call, shell::AppHandle& app) {
-    updater::CheckInputs inputs{*settings_, currentVersion_, updater::buildPlatform(), httpOptions(currentVersion_)};
+    updater::CheckInputs inputs{*settings_, currentVersion_, updater::buildPlatform(),
+                                httpOptions(currentVersion_)};
     auto update = updater::checkForUpdate(inputs);
     if (!update) {
       call.responder.resolve(updater::updateRecord(std::nullopt, nullptr));
@@ -116,21 +118,24 @@ class UpdaterSet final : public shell::CommandSet {
     auto pending = pendingUpdate(call, app);
     auto channel = progressChannel(call);
     pending->keepVerifiedPackage(updater::downloadVerifiedPackage(
-        pending->update(), *settings_, httpOptions(currentVersion_), [&](Json m) { channel.send(std::move(m)); }));
+        pending->update(), *settings_, httpOptions(currentVersion_),
+        [&](Json m) { channel.send(std::move(m)); }));
     call.responder.resolve(nullptr);
   }
 
   void install(const shell::Call& call, shell::AppHandle& app) {
     auto pending = pendingUpdate(call, app);
     auto package = pending->verifiedPackage();
-    if (!package) throw updater::UpdaterError("the update has not been downloaded; call `download` first");
+    if (!package)
+      throw updater::UpdaterError("the update has not been downloaded; call `download` first");
     installAndExit(*package, app);
   }
 
   void downloadAndInstall(const shell::Call& call, shell::AppHandle& app) {
     auto pending = pendingUpdate(call, app);
     auto channel = progressChannel(call);
-    auto package = updater::downloadVerifiedPackage(pending->update(), *settings_, httpOptions(currentVersion_),
+    auto package = updater::downloadVerifiedPackage(pending->update(), *settings_,
+                                                    httpOptions(currentVersion_),
                                                     [&](Json m) { channel.send(std::move(m)); });
     installAndExit(package, app);
   }
@@ -143,7 +148,8 @@ class UpdaterSet final : public shell::CommandSet {
     app.exit(0);
   }
 
-  std::shared_ptr<PendingUpdateResource> pendingUpdate(const shell::Call& call, shell::AppHandle& app) const {
+  std::shared_ptr<PendingUpdateResource> pendingUpdate(const shell::Call& call,
+                                                       shell::AppHandle& app) const {
     auto value = shell::read_argument(call, "rid");
     if (!value.ok()) throw updater::UpdaterError(value.error());
     const auto& rid = *value.get();
@@ -151,7 +157,8 @@ class UpdaterSet final : public shell::CommandSet {
       throw updater::UpdaterError(shell::invalid_args_text(
           "rid", call.command, shell::invalid_type_reason(rid, "a resource id")));
     auto pending = app.resources().get<PendingUpdateResource>(rid.get<shell::ResourceId>());
-    if (!pending) throw updater::UpdaterError("no pending update has the resource id " + rid.dump());
+    if (!pending)
+      throw updater::UpdaterError("no pending update has the resource id " + rid.dump());
     return pending;
   }
 

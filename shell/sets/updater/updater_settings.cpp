@@ -7,11 +7,13 @@ namespace tv::updater {
 namespace {
 
 std::vector<std::string> readTextList(const Json& value, const char* key) {
-  if (!value.is_array()) throw UpdaterError(std::string("invalid updater settings: `") + key + "` must be a list");
+  if (!value.is_array())
+    throw UpdaterError(std::string("invalid updater settings: `") + key + "` must be a list");
   std::vector<std::string> out;
   for (const auto& item : value) {
     if (!item.is_string())
-      throw UpdaterError(std::string("invalid updater settings: `") + key + "` must hold only texts");
+      throw UpdaterError(std::string("invalid updater settings: `") + key +
+                         "` must hold only texts");
     out.push_back(item.get<std::string>());
   }
   return out;
@@ -25,7 +27,8 @@ InstallMode readInstallMode(const Json& value) {
     if (text == "passive") return InstallMode::Passive;
   }
   throw UpdaterError(
-      "invalid updater settings: `windows.installMode` must be one of \"basicUi\", \"quiet\" or \"passive\"");
+      "invalid updater settings: `windows.installMode` must be one of \"basicUi\", \"quiet\" or "
+      "\"passive\"");
 }
 
 }  // namespace
@@ -40,15 +43,18 @@ UpdaterSettings readUpdaterSettings(const Json& settings) {
     throw UpdaterError("invalid updater settings: `pubkey` is required and must be a text");
   out.pubkey = pubkey->get<std::string>();
   if (auto it = settings.find("windows"); it != settings.end() && !it->is_null()) {
-    if (!it->is_object()) throw UpdaterError("invalid updater settings: `windows` must be an object");
+    if (!it->is_object())
+      throw UpdaterError("invalid updater settings: `windows` must be an object");
     if (auto mode = it->find("installMode"); mode != it->end() && !mode->is_null())
       out.installMode = readInstallMode(*mode);
     if (auto args = it->find("installerArgs"); args != it->end() && !args->is_null())
       out.installerArgs = readTextList(*args, "windows.installerArgs");
   }
-  if (auto it = settings.find("dangerousInsecureTransportProtocol"); it != settings.end() && !it->is_null()) {
+  if (auto it = settings.find("dangerousInsecureTransportProtocol");
+      it != settings.end() && !it->is_null()) {
     if (!it->is_boolean())
-      throw UpdaterError("invalid updater settings: `dangerousInsecureTransportProtocol` must be true or false");
+      throw UpdaterError(
+          "invalid updater settings: `dangerousInsecureTransportProtocol` must be true or false");
     out.dangerousInsecureTransportProtocol = it->get<bool>();
   }
   return out;
@@ -58,7 +64,8 @@ void requireUsableEndpoints(const UpdaterSettings& settings) {
   if (settings.endpoints.empty()) throw UpdaterError("Updater does not have any endpoints set.");
   for (const auto& endpoint : settings.endpoints) {
     if (!settings.dangerousInsecureTransportProtocol && urlScheme(endpoint) != "https")
-      throw UpdaterError("The configured updater endpoint must use a secure protocol like `https`.");
+      throw UpdaterError(
+          "The configured updater endpoint must use a secure protocol like `https`.");
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shell/sets/updater/updater_json.hpp"
 #include <string>
 #include <vector>
+
+#include "shell/sets/updater/updater_json.hpp"
 
 namespace tv::updater {
 

@@ -1,7 +1,7 @@
 #if defined(_WIN32)
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 
@@ -24,7 +24,8 @@ class WindowsInstallerLauncher final : public InstallerLauncher {
   void start(const InstallerCommand& command) override {
     std::wstring file = widen(command.file);
     std::wstring parameters = widen(command.parameterText());
-    HINSTANCE result = ShellExecuteW(nullptr, L"open", file.c_str(), parameters.c_str(), nullptr, SW_SHOW);
+    HINSTANCE result =
+        ShellExecuteW(nullptr, L"open", file.c_str(), parameters.c_str(), nullptr, SW_SHOW);
     // ShellExecuteW reports success with a value above 32.
     if (reinterpret_cast<INT_PTR>(result) <= 32)
       throw UpdaterError("could not start the installer " + command.file + " (error " +

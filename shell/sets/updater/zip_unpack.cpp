@@ -50,11 +50,18 @@ void removeQuietly(const std::filesystem::path& folder) {
 bool isContainedEntryName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
   if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter: "C:..."
+  // Either separator counts, since the archive may come from Windows.
+  long depth = 0;
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t end = name.find_first_of("/\\", start);
     if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return false;
+    auto part = name.substr(start, end - start);
+    if (part == "..") {
+      if (--depth < 0) return false;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
     start = end + 1;
   }
   return true;
@@ -87,17 +94,20 @@ std::filesystem::path unpackZipIntoNewTemporaryFolder(std::span<const std::uint8
       }
       std::filesystem::create_directories(target.parent_path());
       std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(z.get(), i, 0));
-      if (!entry) throw UpdaterError("could not read the zip entry `" + name + "`: " + zip_strerror(z.get()));
+      if (!entry)
+        throw UpdaterError("could not read the zip entry `" + name + "`: " + zip_strerror(z.get()));
       std::ofstream out(target, std::ios::binary | std::ios::trunc);
       if (!out) throw UpdaterError("could not write " + target.string());
       while (true) {
         zip_int64_t n = zip_fread(entry.get(), buffer.data(), buffer.size());
-        if (n < 0) throw UpdaterError("could not read the zip entry `" + name + "`: " + zip_strerror(z.get()));
+        if (n < 0)
+          throw UpdaterError("could not read the zip entry `" + name +
+                             "`: " + zip_strerror(z.get()));
         if (n == 0) break;
         total += static_cast<std::uint64_t>(n);
         if (maxUnpackedBytes && total > maxUnpackedBytes)
-          throw UpdaterError("the zip archive unpacks to more than the limit of " + std::to_string(maxUnpackedBytes) +
-                             " bytes");
+          throw UpdaterError("the zip archive unpacks to more than the limit of " +
+                             std::to_string(maxUnpackedBytes) + " bytes");
         out.write(buffer.data(), static_cast<std::streamsize>(n));
       }
       if (!out.flush()) throw UpdaterError("could not write " + target.string());

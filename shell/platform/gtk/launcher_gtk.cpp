@@ -1,0 +1,69 @@
+#include <gio/gio.h>
+
+#include <filesystem>
+
+#include "shell/platform/launcher.hpp"
+
+namespace tv::shell::platform {
+
+namespace {
+
+std::optional<std::string> take_error(GError* error) {
+  std::string message = error ? error->message : "unknown error";
+  if (error) g_error_free(error);
+  return message;
+}
+
+std::optional<std::string> file_uri(const std::string& path, std::string& uri) {
+  GError* error = nullptr;
+  gchar* text = g_filename_to_uri(path.c_str(), nullptr, &error);
+  if (!text) return take_error(error);
+  uri = text;
+  g_free(text);
+  return std::nullopt;
+}
+
+class GioLauncher final : public Launcher {
+ public:
+  std::optional<std::string> open_uri(const std::string& uri) override {
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return take_error(error);
+    return std::nullopt;
+  }
+
+  std::optional<std::string> reveal(const std::string& absolute_path) override {
+    std::string uri;
+    if (auto error = file_uri(absolute_path, uri)) return error;
+    if (show_in_file_manager(uri)) return std::nullopt;
+    // Without a file manager service, open the folder that holds the item.
+    std::string folder_uri;
+    if (auto error =
+            file_uri(std::filesystem::path(absolute_path).parent_path().string(), folder_uri)) {
+      return error;
+    }
+    return open_uri(folder_uri);
+  }
+
+ private:
+  static bool show_in_file_manager(const std::string& uri) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return false;
+    GVariantBuilder uris;
+    g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
+    g_variant_builder_add(&uris, "s", uri.c_str());
+    GVariant* result = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+        "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    g_object_unref(bus);
+    if (!result) return false;
+    g_variant_unref(result);
+    return true;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Launcher> make_native_launcher() { return std::make_unique<GioLauncher>(); }
+
+}  // namespace tv::shell::platform

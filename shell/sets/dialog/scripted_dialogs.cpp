@@ -1,0 +1,85 @@
+#include "shell/sets/dialog/scripted_dialogs.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "shell/core/json.hpp"
+
+namespace tv::sets {
+
+namespace {
+
+using shell::Json;
+using namespace shell::platform;
+
+class ScriptedDialogs final : public Dialogs {
+ public:
+  explicit ScriptedDialogs(std::string folder) : folder_(std::move(folder)) {}
+
+  void pick_paths(Window*, const FileDialogOptions& options, PathsDone done) override {
+    Json filters = Json::array();
+    for (const auto& f : options.filters)
+      filters.push_back({{"name", f.name}, {"extensions", f.extensions}});
+    log({{"dialog", options.mode == FileDialogOptions::Mode::save ? "save" : "open"},
+         {"title", options.title ? Json(*options.title) : Json()},
+         {"defaultPath", options.default_path ? Json(*options.default_path) : Json()},
+         {"filters", filters},
+         {"multiple", options.multiple},
+         {"directory", options.directory}});
+    const Json answer = next_answer();
+    if (answer.is_string()) {
+      done(std::vector<std::string>{answer.get<std::string>()});
+    } else if (answer.is_array()) {
+      std::vector<std::string> paths;
+      for (const Json& p : answer) {
+        if (p.is_string()) paths.push_back(p.get<std::string>());
+      }
+      done(std::move(paths));
+    } else {
+      done(std::nullopt);
+    }
+  }
+
+  void show_message(Window*, const MessageDialogOptions& options, ChoiceDone done) override {
+    static constexpr const char* kinds[] = {"info", "warning", "error"};
+    static constexpr const char* buttons[] = {"ok", "ok_cancel", "yes_no"};
+    log({{"dialog", "message"},
+         {"title", options.title},
+         {"message", options.message},
+         {"kind", kinds[static_cast<int>(options.kind)]},
+         {"buttons", buttons[static_cast<int>(options.buttons)]},
+         {"acceptLabel", options.accept_label},
+         {"rejectLabel", options.reject_label}});
+    const Json answer = next_answer();
+    done(answer.is_boolean() && answer.get<bool>());
+  }
+
+ private:
+  Json next_answer() {
+    const std::string path = folder_ + "/answers.json";
+    std::ifstream in(path);
+    if (!in) return nullptr;
+    std::stringstream text;
+    text << in.rdbuf();
+    Json answers = Json::parse(text.str(), nullptr, false);
+    if (!answers.is_array() || answers.empty()) return nullptr;
+    Json first = answers.front();
+    answers.erase(answers.begin());
+    std::ofstream(path, std::ios::trunc) << answers.dump();
+    return first;
+  }
+
+  void log(const Json& entry) {
+    std::ofstream(folder_ + "/log.jsonl", std::ios::app) << entry.dump() << '\n';
+  }
+
+  std::string folder_;
+};
+
+}  // namespace
+
+std::unique_ptr<Dialogs> make_scripted_dialogs(const std::string& folder) {
+  return std::make_unique<ScriptedDialogs>(folder);
+}
+
+}  // namespace tv::sets

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "shell/core/json.hpp"
+#include "shell/core/resource_table.hpp"
+
+namespace tv::sets {
+
+// A file the page opened with `open`, kept in the resource table until it is closed.
+class OpenFile final : public shell::Resource {
+ public:
+  // Opens `path` with the page's `options` (read, write, append, truncate, create, createNew,
+  // mode); the error text on failure.
+  static std::variant<std::shared_ptr<OpenFile>, std::string> open(const std::string& path,
+                                                                   const shell::Json& options);
+  ~OpenFile() override;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  // Writes all bytes at the file's position; the error text on failure.
+  std::optional<std::string> write_all(const std::uint8_t* data, std::size_t size);
+
+ private:
+  OpenFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  std::mutex mutex_;
+  int fd_;
+  std::string path_;
+};
+
+}  // namespace tv::sets

@@ -1,0 +1,55 @@
+#include "shell/sets/fs/path_argument.hpp"
+
+namespace tv::sets {
+
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool percent_decode(std::string_view text, std::string& out) {
+  out.clear();
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (i + 2 >= text.size()) return false;
+    const int high = hex_value(text[i + 1]);
+    const int low = hex_value(text[i + 2]);
+    if (high < 0 || low < 0) return false;
+    out.push_back(static_cast<char>(high * 16 + low));
+    i += 2;
+  }
+  return true;
+}
+
+std::variant<std::string, PathError> decode_path_argument(std::string_view encoded) {
+  std::string_view rest = encoded;
+  constexpr std::string_view file_scheme = "file://";
+  if (rest.substr(0, file_scheme.size()) == file_scheme) {
+    rest.remove_prefix(file_scheme.size());
+    // Only local files: "file:///p" or "file://localhost/p".
+    if (rest.substr(0, 9) == "localhost") rest.remove_prefix(9);
+    if (rest.empty() || rest.front() != '/') {
+      return PathError{"path is a file URL of another host: " + std::string(encoded)};
+    }
+  }
+  std::string decoded;
+  if (!percent_decode(rest, decoded)) {
+    return PathError{"path is not a valid percent-encoded text: " + std::string(encoded)};
+  }
+  if (decoded.find('\0') != std::string::npos) {
+    return PathError{"path contains a NUL byte"};
+  }
+  return decoded;
+}
+
+}  // namespace tv::sets
