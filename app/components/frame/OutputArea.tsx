@@ -4,17 +4,17 @@ import { CaretLeft, CaretRight } from "@phosphor-icons/react";
 import clsx from "clsx";
 import { useAtomValue } from "jotai";
 import { useCallback, useMemo, useState } from "react";
+import type { PageMode } from "@/components/charts/chartFrame";
 import { useOutputText } from "@/components/statistics/useOutputText";
 import { useStatistics } from "@/components/statistics/useStatistics";
 import { currentSampleIndexAtom, decimalPlacesAtom, samplesAtom } from "@/lib/state";
 import type { SampleRow } from "@/lib/state";
 import { computeSampleStatistics, makeStatisticsTsv } from "@/lib/statistics";
+import ChartsColumn from "./ChartsColumn";
 import { ResultCard } from "./ResultCard";
 import { useSettingVisibility } from "./useSettingVisibility";
 import type { ResultView } from "./ViewSwitcher";
 import styles from "./OutputArea.module.css";
-
-export type PageMode = "result" | "charts";
 
 const noRows: SampleRow[] = [];
 
@@ -71,7 +71,7 @@ export function OutputArea() {
           outputText={outputText}
           onCopy={onCopy}
         />
-        <div className={styles.charts} />
+        <ChartsColumn statistics={statistics} mode={mode} />
       </div>
       <nav className={styles.navigation}>
         <button

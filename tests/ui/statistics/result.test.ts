@@ -154,6 +154,21 @@ describe("settings", () => {
       .allTextContents();
     expect(active).toEqual(["長さ", "n", "mean length"]);
   });
+
+  it("returns every switch to the preset when the count of valid rows changes", async () => {
+    const { page } = await openPage();
+    await typeRows(page, workedExample.slice(0, 3));
+    const seL = page.getByRole("button", { name: "seL", exact: true });
+    await seL.click();
+    expect(await seL.getAttribute("aria-pressed")).toBe("true");
+    // An empty row is not valid and changes nothing.
+    await page.getByText("行を追加").click();
+    await blur(page);
+    expect(await seL.getAttribute("aria-pressed")).toBe("true");
+    await typeRows(page, [["13", "6.1"]], 3);
+    await eventually(async () => (await seL.getAttribute("aria-pressed")) === "false");
+    expect(await outputText(page).textContent()).not.toContain("seL");
+  });
 });
 
 describe("settings placement", () => {
