@@ -20,13 +20,13 @@ async function shownLabel(page: Page) {
 }
 
 describe("Tooltip placement", () => {
-  it.each([
+  it.each<[string, string, "top" | "bottom" | "left" | "right"]>([
     ["top, at the right edge: ends 8 px from the edge", "#tipRightEdge", "top"],
     ["bottom, at the left edge: starts 8 px from the edge", "#tipLeftEdge", "bottom"],
     ["left, at the top edge: 8 px from the top", "#tipLeftSide", "left"],
     ["right, with room: centred beside the trigger", "#tipRightSide", "right"],
     ["top, with room: centred above the trigger", "#tipCopy", "top"],
-  ] as const)("%s", async (_name, selector, side) => {
+  ])("%s", async (_name, selector, side) => {
     const { page } = await ui.openFixture("frame/kit", { viewport });
     await page.hover(selector);
     const label = await box(page, "[role=tooltip]");

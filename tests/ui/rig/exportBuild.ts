@@ -31,13 +31,20 @@ export function ensureExport(): string {
   const reuse = process.env.TV_EXPORT_REUSE === "1" && existsSync(join(dir, "index.html"));
   if (reuse || !exportIsStale(dir)) return dir;
   const distDir = relative(projectRoot, dir);
-  const result = spawnSync("npx", ["next", "build"], {
-    cwd: projectRoot,
-    env: { ...process.env, NEXT_DIST_DIR: distDir, NEXT_TELEMETRY_DISABLED: "1" },
-    encoding: "utf8",
-  });
-  if (result.status !== 0) {
-    throw new Error(`next build into ${distDir} failed:\n${result.stdout}\n${result.stderr}`);
+  // Every export shares the framework's build folder and its lock, so builds of several
+  // folders at once wait for each other here.
+  const deadline = Date.now() + 15 * 60_000;
+  for (;;) {
+    const result = spawnSync("npx", ["next", "build"], {
+      cwd: projectRoot,
+      env: { ...process.env, NEXT_DIST_DIR: distDir, NEXT_TELEMETRY_DISABLED: "1" },
+      encoding: "utf8",
+    });
+    if (result.status === 0) return dir;
+    const output = `${result.stdout}\n${result.stderr}`;
+    if (!output.includes("Another next build process is already running") || Date.now() > deadline) {
+      throw new Error(`next build into ${distDir} failed:\n${output}`);
+    }
+    Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 3000);
   }
-  return dir;
 }

@@ -1,0 +1,207 @@
+// The exported frame in Chromium: head and body of the document, theme in both schemes,
+// fonts from the document's own files only, and the update check at start.
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import type { Page } from "playwright-core";
+import { describe, expect, inject, it } from "vitest";
+import { screenshotBothSchemes, useUiSession } from "../rig";
+
+const ui = useUiSession();
+
+const tokens = (page: Page, names: string[]) =>
+  page.evaluate(
+    (list) => list.map((name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim()),
+    names,
+  );
+
+/** The colour a token resolves to, as the browser computes it. */
+const resolved = (page: Page, token: string) =>
+  page.evaluate((name) => {
+    const probe = document.createElement("div");
+    probe.style.color = `var(${name})`;
+    document.body.append(probe);
+    const colour = getComputedStyle(probe).color;
+    probe.remove();
+    return colour;
+  }, token);
+
+describe("root layout", () => {
+  it("writes the frame of the document: language, head, body font classes", async () => {
+    const { page } = await ui.open("/");
+    const frame = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      firstInHead: document.head.firstElementChild?.outerHTML,
+      viewport: document.querySelector('meta[name="viewport"]')?.getAttribute("content"),
+      title: document.title,
+      bodyClass: document.body.className,
+      fonts: ["--font-notojp", "--font-inter", "--font-mono"].map((name) =>
+        getComputedStyle(document.body).getPropertyValue(name).trim(),
+      ),
+    }));
+    expect(frame).toEqual({
+      lang: "ja",
+      firstInHead: '<meta charset="utf-8">',
+      viewport: "width=device-width, initial-scale=1",
+      title: "",
+      bodyClass: "fontNotojp fontInter fontMono",
+      fonts: [
+        '"Noto Sans JP", "Noto Sans JP Fallback"',
+        '"Inter", "Inter Fallback"',
+        '"JetBrains Mono", "JetBrains Mono Fallback"',
+      ],
+    });
+  });
+
+  it("holds the initial page already rendered in /index.html", () => {
+    const html = readFileSync(join(inject("uiExportDir"), "index.html"), "utf8");
+    expect(html).toContain('<body class="fontNotojp fontInter fontMono">');
+    expect(html).toContain("標本 1");
+  });
+
+  it("checks for updates once at start and says so in the console", async () => {
+    const { page, host, console } = await ui.open("/");
+    await host.waitForCall("plugin:updater|check");
+    await expect.poll(() => console.some((line) => line.includes("No update available"))).toBe(true);
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 200)));
+    expect(host.callsOf("plugin:updater|check")).toHaveLength(1);
+    expect(host.callsOf("plugin:dialog|ask")).toEqual([]);
+  });
+
+  it("keeps the page usable when the update check fails", async () => {
+    const { page, host } = await ui.open("/", {
+      handlers: {
+        "plugin:updater|check": () => {
+          throw "error sending request";
+        },
+      },
+    });
+    await host.waitForCall("plugin:updater|check");
+    expect(await page.locator("body").innerText()).toContain("標本 1");
+  });
+});
+
+describe("theme", () => {
+  it("follows the system scheme live: dark background, text and first sample colour", async () => {
+    const { page } = await ui.open("/", { colorScheme: "light" });
+    const body = () =>
+      page.evaluate(() => [getComputedStyle(document.body).backgroundColor, getComputedStyle(document.body).color]);
+    expect(await body()).toEqual(["rgb(255, 255, 255)", "rgb(29, 29, 31)"]);
+    expect(await tokens(page, ["--tn-purple", "--tn-orange"])).toEqual(["#8e4ec6", "#f76b15"]);
+    await page.emulateMedia({ colorScheme: "dark" });
+    expect(await body()).toEqual(["rgb(24, 24, 27)", "rgb(211, 215, 225)"]);
+    const samples = ["--tn-purple", "--tn-orange", "--tn-blue", "--tn-pink", "--tn-green", "--tn-gold", "--tn-red", "--tn-yellow"];
+    expect(await tokens(page, samples)).toEqual(["#9a5cd0", "#f76b15", "#0090ff", "#e93d82", "#30a46c", "#978365", "#e5484d", "#ffba18"]);
+    expect(await page.evaluate(() => getComputedStyle(document.documentElement).colorScheme)).toBe("dark");
+  });
+
+  it.each([
+    ["light", "lighter"],
+    ["dark", "equal"],
+  ] as const)("in the %s scheme gray-400 is %s than gray-300", async (scheme, relation) => {
+    const { page } = await ui.open("/", { colorScheme: scheme });
+    const [g300, g400] = [await resolved(page, "--tn-gray-300"), await resolved(page, "--tn-gray-400")];
+    const level = (rgb: string) => Number(rgb.match(/\d+/)![0]);
+    if (relation === "equal") expect(g400).toBe(g300);
+    else expect(level(g400)).toBeGreaterThan(level(g300));
+  });
+
+  it("turns notifications to the scheme's strongest grey with the opposite text colour", async () => {
+    const { page } = await ui.open("/", { colorScheme: "dark" });
+    expect(await resolved(page, "--toastify-toast-background")).toBe(await resolved(page, "--tn-gray-1000"));
+    expect(await resolved(page, "--toastify-text-color-light")).toBe("rgb(24, 24, 27)");
+    await page.emulateMedia({ colorScheme: "light" });
+    expect(await resolved(page, "--toastify-text-color-light")).toBe("rgb(255, 255, 255)");
+  });
+
+  it("never scrolls the document and selects no text by dragging", async () => {
+    const { page } = await ui.open("/", { viewport: { width: 600, height: 400 } });
+    const state = await page.evaluate(() => {
+      window.scrollTo(500, 500);
+      return {
+        scroll: [window.scrollX, window.scrollY],
+        overflow: [getComputedStyle(document.documentElement).overflow, getComputedStyle(document.body).overflow],
+        bars: [innerWidth - document.documentElement.clientWidth, innerHeight - document.documentElement.clientHeight],
+        select: getComputedStyle(document.documentElement).userSelect,
+      };
+    });
+    expect(state).toEqual({ scroll: [0, 0], overflow: ["hidden", "hidden"], bars: [0, 0], select: "none" });
+  });
+
+  it("is drawn for a person to look at, in both schemes", async () => {
+    const { page } = await ui.open("/");
+    await page.evaluate(() => document.fonts.ready);
+    await screenshotBothSchemes(page, "frame-page");
+  });
+});
+
+describe("fonts", () => {
+  it("come from the document's own files: the subsets, and the fallback faces with fixed metrics", () => {
+    const dir = inject("uiExportDir");
+    const fonts = readdirSync(join(dir, "fonts"));
+    expect(fonts.every((file) => file.endsWith(".woff2"))).toBe(true);
+    const count = (part: string) => fonts.filter((file) => file.includes(part)).length;
+    expect([count("inter-"), count("noto-sans-jp-"), count("jetbrains-mono-")]).toEqual([7, 124, 12]);
+
+    const cssDir = join(dir, "_next/static/chunks");
+    const css = readdirSync(cssDir)
+      .filter((file) => file.endsWith(".css"))
+      .map((file) => readFileSync(join(cssDir, file), "utf8"))
+      .join("\n");
+    const faces = [...css.matchAll(/@font-face\{([^}]*)\}/g)].map((match) => match[1]);
+    expect(faces.some((face) => /url\((?!\/fonts\/)/.test(face))).toBe(false);
+    expect(faces.filter((face) => face.includes("unicode-range")).length).toBe(7 * 2 + 124 + 12);
+    for (const [family, metrics] of [
+      ["Inter Fallback", "ascent-override:90.49%;descent-override:22.56%;line-gap-override:0%;size-adjust:107.06%"],
+      ["Noto Sans JP Fallback", "ascent-override:110.73%;descent-override:27.49%;line-gap-override:0%;size-adjust:104.76%"],
+      ["JetBrains Mono Fallback", "ascent-override:75.79%;descent-override:22.29%;line-gap-override:0%;size-adjust:134.59%"],
+    ]) {
+      const face = faces.find((text) => text.includes(family));
+      expect(face, family).toBeDefined();
+      expect(face!.replace(/\s/g, "")).toMatch(/src:local\("?Arial"?\)/);
+      expect(face!.replace(/\s/g, "")).toContain(metrics);
+    }
+  });
+
+  it("load Noto Sans JP 600 for Japanese and Inter 600 for Latin text, from the own origin only", async () => {
+    const { page } = await ui.open("/");
+    const loaded = await page.evaluate(async () => {
+      await document.fonts.ready;
+      return [...document.fonts]
+        .filter((face) => face.status === "loaded")
+        .map((face) => `${face.family.replace(/"/g, "")} ${face.weight} ${face.style}`);
+    });
+    expect(loaded).toContain("Noto Sans JP 600 normal");
+    expect(loaded).toContain("Inter 600 normal");
+  });
+});
+
+describe("notification area", () => {
+  // The library times each notification by its progress bar's CSS animation, so this runs on real time.
+  it("stacks a newer notification below the older one at the bottom centre; each leaves after its time", async () => {
+    const { page } = await ui.openFixture("frame/notifications", { viewport: { width: 1000, height: 650 } });
+    await page.click("#first");
+    await page.click("#second");
+    await page.mouse.move(0, 0);
+    const toasts = page.locator(".Toastify__toast");
+    await expect.poll(() => toasts.count()).toBe(2);
+    expect(await toasts.allTextContents()).toEqual(["画像を保存しました", "2行を貼り付けました"]);
+    const [older, newer] = [(await toasts.nth(0).boundingBox())!, (await toasts.nth(1).boundingBox())!];
+    expect(newer.y).toBeGreaterThan(older.y);
+    expect(Math.abs(older.x + older.width / 2 - 500)).toBeLessThan(2);
+    expect(older.y + older.height).toBeLessThan(650);
+    expect(await page.locator(".Toastify__close-button").count()).toBe(0);
+    expect(await page.locator(".Toastify__progress-bar--wrp").evaluateAll((bars) => bars.map((bar) => bar.getAttribute("data-hidden")))).toEqual(["true", "true"]);
+    await expect.poll(() => toasts.count(), { timeout: 10_000 }).toBe(0);
+  });
+
+  it("waits while the pointer rests on a notification, and a click closes it", async () => {
+    const { page } = await ui.openFixture("frame/notifications");
+    await page.click("#first");
+    const toast = page.locator(".Toastify__toast");
+    await toast.hover();
+    await page.waitForTimeout(2500);
+    expect(await toast.count()).toBe(1);
+    await toast.click();
+    await expect.poll(() => toast.count(), { timeout: 10_000 }).toBe(0);
+  });
+});
