@@ -153,7 +153,8 @@ class UpdaterSet final : public shell::CommandSet {
     auto value = shell::read_argument(call, "rid");
     if (!value.ok()) throw updater::UpdaterError(value.error());
     const auto& rid = *value.get();
-    if (!rid.is_number_unsigned() || rid.get<std::uint64_t>() > UINT32_MAX)
+    if (!rid.is_number_integer() || rid.get<std::int64_t>() < 0 ||
+        rid.get<std::uint64_t>() > UINT32_MAX)
       throw updater::UpdaterError(shell::invalid_args_text(
           "rid", call.command, shell::invalid_type_reason(rid, "a resource id")));
     auto pending = app.resources().get<PendingUpdateResource>(rid.get<shell::ResourceId>());

@@ -1,0 +1,164 @@
+#include "test_peers.hpp"
+
+#include <sodium.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef TV_UPDATER_TEST_SERVER
+#error "TV_UPDATER_TEST_SERVER must name https_test_server.py"
+#endif
+
+namespace tv::updater::test {
+
+std::filesystem::path makeScratchFolder() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tv-updater-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
+  auto text = readFile(path);
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string base64(std::string_view bytes) {
+  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+  out.resize(out.size() - 1);  // the terminating NUL
+  return out;
+}
+
+int runCommand(const std::string& command) {
+  int status = std::system(command.c_str());
+  if (status == -1) throw std::runtime_error("cannot run: " + command);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string shellQuote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+HttpsPeer& HttpsPeer::instance() {
+  static HttpsPeer peer;
+  return peer;
+}
+
+HttpsPeer::HttpsPeer() {
+  folder_ = makeScratchFolder();
+  cert_ = folder_ / "cert.pem";
+  auto key = folder_ / "key.pem";
+  routes_ = folder_ / "routes";
+  std::filesystem::create_directories(routes_);
+  std::string makeCert =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+      " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+      shellQuote(key.string()) + " -out " + shellQuote(cert_.string()) + " 2>/dev/null";
+  if (runCommand(makeCert) != 0)
+    throw std::runtime_error("openssl could not make the test certificate");
+
+  int toServer[2], fromServer[2];
+  if (pipe(toServer) != 0 || pipe(fromServer) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(toServer[0], 0);
+    dup2(fromServer[1], 1);
+    close(toServer[1]);
+    close(fromServer[0]);
+    execlp("python3", "python3", TV_UPDATER_TEST_SERVER, "--cert", cert_.c_str(), "--key",
+           key.c_str(), "--routes", routes_.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toServer[0]);
+  close(fromServer[1]);
+  stdinFd_ = toServer[1];  // kept open for the life of the test program; its end stops the server
+  FILE* out = fdopen(fromServer[0], "r");
+  if (!out || std::fscanf(out, "PORT %d", &port_) != 1)
+    throw std::runtime_error("the HTTPS test server did not start");
+}
+
+void HttpsPeer::serve(const std::string& name, const Json& route) {
+  writeFile(routes_ / (name + ".json.tmp"), route.dump());
+  std::filesystem::rename(routes_ / (name + ".json.tmp"), routes_ / (name + ".json"));
+}
+
+void HttpsPeer::serveFile(const std::string& name, const std::filesystem::path& file,
+                          const std::string& length) {
+  serve(name, Json{{"status", 200}, {"bodyFile", file.string()}, {"length", length}});
+}
+
+std::string HttpsPeer::url(const std::string& name) const {
+  return "https://127.0.0.1:" + std::to_string(port_) + "/" + name;
+}
+
+std::vector<Json> HttpsPeer::requests() const {
+  std::vector<Json> out;
+  std::istringstream lines(readFile(routes_ / "requests.log"));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) out.push_back(Json::parse(line));
+  return out;
+}
+
+MinisignKey::MinisignKey() : folder_(makeScratchFolder()) {
+  std::string command = "minisign -G -W -f -p " + shellQuote((folder_ / "key.pub").string()) +
+                        " -s " + shellQuote((folder_ / "key.sec").string()) + " >/dev/null 2>&1";
+  if (runCommand(command) != 0) throw std::runtime_error("minisign could not make a key pair");
+}
+
+std::string MinisignKey::pubkeyBase64() const { return base64(readFile(folder_ / "key.pub")); }
+
+std::string MinisignKey::signatureText(const std::filesystem::path& file, bool legacy,
+                                       const std::string& trustedComment) const {
+  auto sig = folder_ / (file.filename().string() + ".minisig");
+  std::string command = "minisign -S " + std::string(legacy ? "-l " : "") + "-s " +
+                        shellQuote((folder_ / "key.sec").string()) + " -m " +
+                        shellQuote(file.string()) + " -x " + shellQuote(sig.string()) + " -t " +
+                        shellQuote(trustedComment) + " </dev/null >/dev/null 2>&1";
+  if (runCommand(command) != 0)
+    throw std::runtime_error("minisign could not sign " + file.string());
+  return readFile(sig);
+}
+
+std::string MinisignKey::signatureBase64(const std::filesystem::path& file, bool legacy,
+                                         const std::string& trustedComment) const {
+  return base64(signatureText(file, legacy, trustedComment));
+}
+
+void writeZip(const std::filesystem::path& path, const ZipEntries& entries) {
+  int error = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!z) throw std::runtime_error("cannot create " + path.string());
+  for (const auto& [name, content] : entries) {
+    // libzip copies nothing here; the source reads the buffer at zip_close, so keep it alive.
+    auto* copy = static_cast<char*>(std::malloc(content.size() ? content.size() : 1));
+    std::copy(content.begin(), content.end(), copy);
+    zip_source_t* source = zip_source_buffer(z, copy, content.size(), 1);
+    if (!source || zip_file_add(z, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0)
+      throw std::runtime_error("cannot add " + name + " to " + path.string());
+  }
+  if (zip_close(z) != 0) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace tv::updater::test

@@ -1,0 +1,136 @@
+#include "shell/sets/updater/update_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include "shell/sets/updater/updater_error.hpp"
+#include "test_peers.hpp"
+
+namespace tv::updater {
+namespace {
+
+class UpdateCheck : public ::testing::Test {
+ protected:
+  CheckInputs inputs(std::vector<std::string> endpoints) {
+    CheckInputs in;
+    in.settings.endpoints = std::move(endpoints);
+    in.settings.pubkey = "K";
+    in.currentVersion = "1.0.3";
+    in.platform = BuildPlatform{"linux", "x86_64"};
+    in.http.userAgent = "tolvane-ventrel-updater/1.0.3";
+    in.http.caFile = peer_.caFile();
+    return in;
+  }
+  CheckInputs serving(const std::string& name, const Json& route) {
+    peer_.serve(name, route);
+    return inputs({peer_.url(name)});
+  }
+  static Json manifest(const std::string& json) {
+    return Json{
+        {"status", 200}, {"headers", {{"Content-Type", "application/json"}}}, {"body", json}};
+  }
+  static std::string failure(const CheckInputs& in) {
+    try {
+      checkForUpdate(in);
+    } catch (const UpdaterError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  test::HttpsPeer& peer_ = test::HttpsPeer::instance();
+};
+
+TEST_F(UpdateCheck, NoContentMeansNoUpdate) {
+  auto update = checkForUpdate(serving("no-content", {{"status", 204}, {"length", "none"}}));
+  EXPECT_FALSE(update);
+  EXPECT_EQ(
+      updateRecord(std::nullopt, nullptr).dump(),
+      R"({"rid":null,"available":false,"currentVersion":"","version":"","date":null,"body":null,"rawJson":null})");
+}
+
+TEST_F(UpdateCheck, AnUpdateFromAVPrefixedVersion) {
+  const std::string json =
+      R"({"version":"v1.0.4","notes":"Faster charts","pub_date":"2025-01-31T09:00:00Z","platforms":{"linux-x86_64":{"url":"https://127.0.0.1/p.zip","signature":"S"}}})";
+  auto update = checkForUpdate(serving("v-prefixed", manifest(json)));
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->package.url, "https://127.0.0.1/p.zip");
+  EXPECT_EQ(
+      updateRecord(7, &*update).dump(),
+      R"({"rid":7,"available":true,"currentVersion":"1.0.3","version":"1.0.4","date":"2025-01-31 9:00:00.0 +00:00:00","body":"Faster charts","rawJson":)" +
+          json + "}");
+}
+
+TEST_F(UpdateCheck, ManifestShapes) {
+  auto byName = checkForUpdate(serving(
+      "by-name", manifest(R"({"name":"1.0.4","url":"https://127.0.0.1/a.zip","signature":"S"})")));
+  ASSERT_TRUE(byName);
+  EXPECT_EQ(byName->version, "1.0.4");
+  EXPECT_FALSE(byName->notes);
+  EXPECT_FALSE(byName->date);
+
+  auto topLevel = checkForUpdate(serving(
+      "top-level",
+      manifest(R"({"version":"1.0.3+2","url":"https://127.0.0.1/t.zip","signature":"T"})")));
+  ASSERT_TRUE(topLevel);
+  EXPECT_EQ(topLevel->package.url, "https://127.0.0.1/t.zip");
+  EXPECT_EQ(topLevel->package.signature, "T");
+
+  EXPECT_EQ(
+      failure(serving(
+          "other-platform",
+          manifest(
+              R"({"version":"1.0.4","platforms":{"windows-x86_64":{"url":"https://x/","signature":"S"}}})"))),
+      "the platform `linux-x86_64` was not found on the response `platforms` object");
+  // Not newer: no update, and the missing platform is no error then.
+  for (const char* v : {"1.0.3", "1.0.2", "1.0.3-rc.1"}) {
+    auto json = std::string(R"({"version":")") + v + R"(","platforms":{}})";
+    EXPECT_FALSE(checkForUpdate(serving("not-newer", manifest(json)))) << v;
+  }
+}
+
+TEST_F(UpdateCheck, StatusRules) {
+  EXPECT_EQ(failure(serving("server-error", {{"status", 500}, {"body", "oops"}})),
+            "Could not fetch a valid release JSON from the remote");
+  auto html = failure(serving("html", {{"status", 200},
+                                       {"headers", {{"Content-Type", "text/html"}}},
+                                       {"body", "<!doctype html><title>Hi</title>"}}));
+  EXPECT_EQ(html.rfind("error decoding response body: ", 0), 0u) << html;
+  EXPECT_EQ(failure(serving("no-url", manifest(R"({"version":"1.0.4","signature":"S"})"))),
+            "the `url` field was not set on the updater response");
+}
+
+TEST_F(UpdateCheck, EndpointsAreTriedInOrder) {
+  peer_.serve("good",
+              manifest(R"({"version":"1.0.4","url":"https://127.0.0.1/g.zip","signature":"S"})"));
+  peer_.serve("bad-manifest", manifest(R"({"version":"1.0.4"})"));
+  peer_.serve("gone", {{"status", 404}, {"body", "x"}});
+  const std::string unreachable = "https://127.0.0.1:1/latest.json";
+
+  // A transport error or a bad manifest is forgotten once a later endpoint answers well.
+  EXPECT_TRUE(checkForUpdate(
+      inputs({unreachable, peer_.url("gone"), peer_.url("bad-manifest"), peer_.url("good")})));
+  // Otherwise the last remembered error fails the check; a bad status is not remembered.
+  EXPECT_EQ(failure(inputs({peer_.url("bad-manifest"), peer_.url("gone")})),
+            "the `url` field was not set on the updater response");
+  EXPECT_NE(failure(inputs({unreachable})).find("error sending request"), std::string::npos);
+}
+
+TEST_F(UpdateCheck, SendsAcceptAndUserAgentToTheFilledEndpoint) {
+  peer_.serve("headers-linux-x86_64-1.0.3", {{"status", 204}, {"length", "none"}});
+  auto in = inputs({peer_.url("headers-{{target}}-{{arch}}-{{current_version}}")});
+  EXPECT_FALSE(checkForUpdate(in));
+  auto requests = peer_.requests();
+  ASSERT_FALSE(requests.empty());
+  const auto& last = requests.back();
+  EXPECT_EQ(last["path"], "/headers-linux-x86_64-1.0.3");
+  EXPECT_EQ(last["headers"]["Accept"], "application/json");
+  EXPECT_EQ(last["headers"]["User-Agent"], "tolvane-ventrel-updater/1.0.3");
+}
+
+TEST_F(UpdateCheck, UntrustedCertificateIsATransportError) {
+  auto in = serving("untrusted", {{"status", 204}, {"length", "none"}});
+  in.http.caFile.reset();  // the system store does not know the test certificate
+  EXPECT_NE(failure(in).find("error sending request"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tv::updater

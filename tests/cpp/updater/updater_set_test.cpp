@@ -1,0 +1,210 @@
+#include "shell/sets/updater/updater_set.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "fake_app.hpp"
+#include "shell/sets/updater/platform.hpp"
+#include "test_peers.hpp"
+
+#ifndef TV_UPDATER_ROAD_PROBE
+#error "TV_UPDATER_ROAD_PROBE must name the probe program"
+#endif
+
+namespace tv::updater {
+namespace {
+
+using shell::Answer;
+
+// The installer of the test: a script that writes the parameters it was started with.
+std::string installerScript(const std::filesystem::path& marker) {
+  return "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + test::shellQuote(marker.string() + ".tmp") +
+         " && mv " + test::shellQuote(marker.string() + ".tmp") + " " +
+         test::shellQuote(marker.string()) + "\n";
+}
+
+// The detached installer writes its marker on its own schedule; wait for it, within reason.
+bool waitForFile(const std::filesystem::path& file) {
+  for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return std::filesystem::exists(file);
+}
+
+class UpdaterSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TV_UPDATER_TEST_CA_FILE", peer_.caFile().c_str(), 1);
+    marker_ = scratch_ / "installer-ran";
+    package_ = scratch_ / "update.zip";
+    test::writeZip(package_, {{"notes.txt", "n"}, {"install.exe", installerScript(marker_)}});
+  }
+
+  // Publishes a release 1.0.4 for this platform whose package is `package_`, signed by `signer`.
+  std::string publish(const std::string& name, const test::MinisignKey& signer) {
+    peer_.serveFile(name + "-package", package_);
+    Json manifest = {{"version", "1.0.4"},
+                     {"notes", "Faster charts"},
+                     {"platforms",
+                      {{buildPlatform().key(),
+                        {{"url", peer_.url(name + "-package")},
+                         {"signature", signer.signatureBase64(package_)}}}}}};
+    peer_.serve(name, {{"status", 200}, {"body", manifest.dump()}});
+    return peer_.url(name);
+  }
+
+  Json settings(const std::string& endpoint) const {
+    return Json{{"dialog", true},
+                {"endpoints", {endpoint}},
+                {"pubkey", key_.pubkeyBase64()},
+                {"windows", {{"installMode", "passive"}}}};
+  }
+
+  Answer call(shell::CommandSet& set, const std::string& command, Json args,
+              std::vector<Json>* messages = nullptr) {
+    test::RecordedCall c("plugin:updater|" + command, std::move(args));
+    EXPECT_TRUE(set.handle(c.call, app_));
+    if (messages)
+      for (auto& [id, m] : c.channels->messages) {
+        EXPECT_EQ(id, 9u);
+        messages->push_back(m);
+      }
+    return c.answer->value_or(Answer{Answer::Kind::error, Json("no answer"), {}});
+  }
+
+  std::unique_ptr<shell::CommandSet> setUp(const Json& s) {
+    auto set = sets::make_updater_set();
+    set->setup(app_, s);
+    return set;
+  }
+
+  test::HttpsPeer& peer_ = test::HttpsPeer::instance();
+  test::FakeApp app_;
+  std::filesystem::path scratch_ = test::makeScratchFolder();
+  std::filesystem::path marker_, package_;
+  static inline test::MinisignKey key_;
+  static inline test::MinisignKey otherKey_;
+};
+
+TEST_F(UpdaterSet, SettingsFailuresReachTheCaller) {
+  auto set = setUp(Json{{"endpoints", Json::array()}, {"pubkey", "K"}});
+  auto answer = call(*set, "check", Json::object());
+  EXPECT_EQ(answer.kind, Answer::Kind::error);
+  EXPECT_EQ(answer.value, "Updater does not have any endpoints set.");
+  EXPECT_EQ(set->name(), "updater");
+  test::RecordedCall unknown("plugin:updater|skip", Json::object());
+  EXPECT_FALSE(set->handle(unknown.call, app_));
+}
+
+TEST_F(UpdaterSet, CheckAnswersTheUpdateRecordAndKeepsThePendingUpdate) {
+  peer_.serve("set-no-update", {{"status", 204}, {"length", "none"}});
+  auto none = call(*setUp(settings(peer_.url("set-no-update"))), "check", Json::object());
+  ASSERT_EQ(none.kind, Answer::Kind::json);
+  EXPECT_EQ(none.value["available"], false);
+  EXPECT_TRUE(none.value["rid"].is_null());
+
+  auto set = setUp(settings(publish("set-check", key_)));
+  auto first = call(*set, "check", Json::object());
+  auto second = call(*set, "check", Json::object());
+  ASSERT_EQ(first.kind, Answer::Kind::json) << first.value.dump();
+  EXPECT_EQ(first.value["available"], true);
+  EXPECT_EQ(first.value["currentVersion"], "1.0.3");
+  EXPECT_EQ(first.value["version"], "1.0.4");
+  EXPECT_EQ(first.value["body"], "Faster charts");
+  EXPECT_NE(first.value["rid"], second.value["rid"]) << "each check adds a pending update";
+  EXPECT_NE(app_.resources().get_any(first.value["rid"].get<shell::ResourceId>()), nullptr);
+}
+
+TEST_F(UpdaterSet, DownloadAndInstallStartsTheInstallerInPassiveModeThenExits) {
+  auto set = setUp(settings(publish("set-road", key_)));
+  auto update = call(*set, "check", Json::object());
+  std::vector<Json> messages;
+  auto answer = call(*set, "download_and_install",
+                     {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}}, &messages);
+  EXPECT_EQ(app_.exitCode, 0);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front()["event"], "Started");
+  EXPECT_EQ(messages.front()["data"]["contentLength"], std::filesystem::file_size(package_));
+  EXPECT_EQ(messages.back()["event"], "Finished");
+
+  ASSERT_TRUE(waitForFile(marker_));
+  std::string expected = "/P\n/R\n/UPDATE\n/ARGS\n";
+  for (const auto& a : ownCommandLineArguments()) expected += a + "\n";
+  EXPECT_EQ(test::readFile(marker_), expected);
+}
+
+TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
+  auto set = setUp(settings(publish("set-foreign", otherKey_)));
+  auto update = call(*set, "check", Json::object());
+  auto answer = call(*set, "download_and_install",
+                     {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}});
+  EXPECT_EQ(answer.kind, Answer::Kind::error);
+  EXPECT_FALSE(app_.exitCode);
+  EXPECT_FALSE(std::filesystem::exists(marker_));
+
+  // A package changed after signing fails the same way.
+  auto sig = key_.signatureBase64(package_);
+  test::writeZip(package_, {{"install.exe", installerScript(marker_) + "# changed\n"}});
+  peer_.serveFile("set-tampered-package", package_);
+  peer_.serve(
+      "set-tampered",
+      {{"status", 200},
+       {"body",
+        Json{{"version", "1.0.4"}, {"url", peer_.url("set-tampered-package")}, {"signature", sig}}
+            .dump()}});
+  set = setUp(settings(peer_.url("set-tampered")));
+  update = call(*set, "check", Json::object());
+  answer = call(*set, "download_and_install",
+                {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}});
+  EXPECT_EQ(answer.kind, Answer::Kind::error);
+  EXPECT_NE(answer.value.get<std::string>().find("does not match"), std::string::npos)
+      << answer.value.dump();
+  EXPECT_FALSE(app_.exitCode);
+}
+
+TEST_F(UpdaterSet, DownloadThenInstall) {
+  auto set = setUp(settings(publish("set-two-steps", key_)));
+  auto update = call(*set, "check", Json::object());
+  Json rid = update.value["rid"];
+  auto early = call(*set, "install", {{"rid", rid}});
+  EXPECT_EQ(early.kind, Answer::Kind::error);
+  std::vector<Json> messages;
+  auto downloaded =
+      call(*set, "download", {{"onEvent", {{"__channel__", 9u}}}, {"rid", rid}}, &messages);
+  EXPECT_EQ(downloaded.kind, Answer::Kind::json);
+  EXPECT_EQ(messages.back()["event"], "Finished");
+  EXPECT_FALSE(app_.exitCode);
+  call(*set, "install", {{"rid", rid}});
+  EXPECT_EQ(app_.exitCode, 0);
+  EXPECT_TRUE(waitForFile(marker_));
+}
+
+TEST_F(UpdaterSet, BadHandlesAreRefused) {
+  auto set = setUp(settings(publish("set-handles", key_)));
+  for (const Json& args : {Json{{"onEvent", {{"__channel__", 9u}}}, {"rid", 999u}},
+                           Json{{"onEvent", {{"__channel__", 9u}}}, {"rid", "1"}},
+                           Json{{"onEvent", {{"__channel__", 9u}}}}, Json{{"rid", 1u}}}) {
+    auto answer = call(*set, "download_and_install", args);
+    EXPECT_EQ(answer.kind, Answer::Kind::error) << args.dump();
+  }
+  EXPECT_FALSE(app_.exitCode);
+}
+
+TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {
+  auto settingsFile = scratch_ / "settings.json";
+  test::writeFile(settingsFile, settings(publish("road", key_)).dump());
+  std::string probe =
+      std::string(TV_UPDATER_ROAD_PROBE) + " " + test::shellQuote(settingsFile.string());
+  EXPECT_EQ(test::runCommand(probe + " >/dev/null"), 0);
+  ASSERT_TRUE(waitForFile(marker_));
+  EXPECT_EQ(test::readFile(marker_), "/P\n/R\n/UPDATE\n/ARGS\n" + settingsFile.string() + "\n");
+
+  std::filesystem::remove(marker_);
+  test::writeFile(settingsFile, settings(publish("road-foreign", otherKey_)).dump());
+  EXPECT_EQ(test::runCommand(probe + " >/dev/null 2>&1"), 3);
+  EXPECT_FALSE(std::filesystem::exists(marker_));
+}
+
+}  // namespace
+}  // namespace tv::updater
