@@ -1,4 +1,5 @@
 import clsx from "clsx";
+import { useEffect } from "react";
 import { useScrollShadow } from "@/components/frame/useScrollShadow";
 import table from "@/components/input/Table.module.css";
 import { splitMissingRuns } from "@/lib/statistics";
@@ -11,6 +12,10 @@ interface TextProps {
 /** The description text, with every missing value shown as a "#!" badge. */
 export function Text({ outputText }: TextProps) {
   const [ref, showTop, showBottom] = useScrollShadow();
+  // A longer text leaves the block's own size unchanged; a scroll event makes the shadows look again.
+  useEffect(() => {
+    ref.current?.dispatchEvent(new Event("scroll"));
+  }, [ref, outputText]);
   return (
     <div className={clsx(styles.root, styles.text)}>
       <div ref={ref} className={styles.text} data-testid="output-text">
