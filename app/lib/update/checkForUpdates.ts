@@ -2,7 +2,7 @@ import { Channel, invoke } from "@/lib/host/bridge";
 
 /** The host's answer to "plugin:updater|check". */
 export interface Update {
-  rid: number;
+  rid: number | null;
   available: boolean;
   currentVersion: string;
   version: string;
@@ -11,14 +11,21 @@ export interface Update {
   rawJson: unknown;
 }
 
+/** One progress message of the download; the check does not show them. */
+export type DownloadEvent =
+  | { event: "Started"; data: { contentLength: number | null } }
+  | { event: "Progress"; data: { chunkLength: number } }
+  | { event: "Finished" };
+
+/** The question's text; without notes nothing follows "リリースノート: ". */
 export function updateQuestion(version: string, body: string | null | undefined): string {
   return `バージョン${version}へのアップデートが利用可能です！\n\nリリースノート: ${body ?? ""}`;
 }
 
 /**
- * Asks the host once whether a newer release is published and, if the user
- * agrees, has it downloaded, installed and the application restarted.
- * Failures are left to the console: the user is never bothered with them.
+ * Asks the host once whether a newer release is published and, if the user agrees, has it
+ * downloaded and installed, then restarts. A failure of any step ends the check and reaches
+ * only the console: the user is never shown it.
  */
 export async function checkForUpdates(): Promise<void> {
   const update = await invoke<Update | null>("plugin:updater|check", {});
@@ -34,10 +41,10 @@ export async function checkForUpdates(): Promise<void> {
     yesButtonLabel: "アップデート",
     noButtonLabel: "キャンセル",
   });
+  // Declining is not remembered: the same release is offered at the next start.
   if (agreed !== true) return;
-  // Progress is not shown; the channel only has to exist for the host to report on.
-  const onEvent = new Channel<unknown>();
-  onEvent.onmessage = () => {};
+  const onEvent = new Channel<DownloadEvent>(() => {});
+  // On Windows the host ends the process once the installer runs, so this never settles there.
   await invoke("plugin:updater|download_and_install", { onEvent, rid: update.rid });
   await invoke("plugin:process|restart", {});
 }
