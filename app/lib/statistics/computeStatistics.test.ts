@@ -257,5 +257,9 @@ describe("the record list", () => {
     const again = computeStatistics(samples, 2);
     expect(again[0]).not.toBe(list[0]);
     expect(again[0].mean.width).toBe(5.92);
+    // An edit of one sample leaves the other sample's record as it was.
+    const edited = computeStatistics([samples[0], { label: "b", data: [["1", "2"]] }], 2);
+    expect(edited[0]).toBe(again[0]);
+    expect(edited[1].n).toBe(1);
   });
 });

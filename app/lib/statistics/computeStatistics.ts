@@ -204,8 +204,17 @@ export function rawStatistics(rows: readonly SampleRow[]): RawStatistics {
   return raw;
 }
 
+// The rounded record of unchanged rows is handed out again, so views of other samples see the
+// same record; a change of decimals builds a new one.
+const recordCache = new WeakMap<RawStatistics, { decimals: number; record: StatisticsData }>();
+
 export function computeSampleStatistics(rows: readonly SampleRow[], decimals: number): StatisticsData {
-  return roundStatistics(rawStatistics(rows), decimals);
+  const raw = rawStatistics(rows);
+  const cached = recordCache.get(raw);
+  if (cached && cached.decimals === decimals) return cached.record;
+  const record = roundStatistics(raw, decimals);
+  recordCache.set(raw, { decimals, record });
+  return record;
 }
 
 /** One record per sample, in sample order. */
