@@ -3,12 +3,13 @@
 import clsx from "clsx";
 import { useAtomValue } from "jotai";
 import { useMemo } from "react";
-import { VictoryAxis, VictoryChart, VictoryScatter, VictoryTheme } from "victory";
+import { VictoryAxis, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors, samplesAtom } from "@/lib/state";
 import type { StatisticsData } from "@/lib/statistics/types";
 import ChartLegend from "./ChartLegend";
 import { scatterLayout } from "./chartData";
-import { axisStyle, framePadding, scatterDomainPadding, type ChartProps } from "./chartFrame";
+import { axisStyle, dataDomain, framePadding, scatterDomainPadding, type ChartProps } from "./chartFrame";
+import ScatterPoints from "./ScatterPoints";
 import styles from "./chart.module.css";
 import { useContainerSize } from "./useContainerSize";
 
@@ -24,6 +25,14 @@ export default function ScatterChart({ statisticsDatas, mode, inDetail = false }
     () => scatterLayout(samples, statisticsDatas),
     [samples, statisticsDatas],
   );
+  // The points are drawn by a plain child, so the chart gets their domains from here.
+  const domain = useMemo(() => {
+    const drawn = series.flatMap((points) => points ?? []);
+    return {
+      x: dataDomain(drawn.map((point) => point.x)),
+      y: isTwoDimensional ? dataDomain(drawn.map((point) => point.y)) : ([-10, 10] as [number, number]),
+    };
+  }, [series, isTwoDimensional]);
   const padding = (isTwoDimensional ? framePadding.scatter2d : framePadding.scatter1d)[inDetail ? "dialog" : "card"];
   const { width, height } = containerSize;
 
@@ -37,19 +46,14 @@ export default function ScatterChart({ statisticsDatas, mode, inDetail = false }
             height={height}
             padding={padding}
             domainPadding={scatterDomainPadding}
-            domain={isTwoDimensional ? undefined : { y: [-10, 10] }}
+            domain={domain}
             animate={false}
           >
             <VictoryAxis style={axisStyle} />
             {isTwoDimensional && <VictoryAxis dependentAxis style={axisStyle} />}
             {series.map((points, index) =>
               points && points.length > 0 ? (
-                <VictoryScatter
-                  key={index}
-                  data={points}
-                  size={5}
-                  style={{ data: { fill: sampleColors[index], stroke: "none", opacity: 1 } }}
-                />
+                <ScatterPoints key={index} points={points} color={sampleColors[index]} />
               ) : null,
             )}
           </VictoryChart>

@@ -1,17 +1,91 @@
-// The three charts in their cards and in the dialog, against the fake host.
+// The three charts in their cards: every sample drawn in its own colour.
 import { describe, expect, it } from "vitest";
 import { screenshotBothSchemes, useUiSession } from "../rig";
 import { setSamples, threeSamples } from "./helpers";
 
 const ui = useUiSession();
 
+const colors = ["var(--tn-purple)", "var(--tn-orange)", "var(--tn-blue)"];
+
+/** Per card, per panel drawing: how many marks of each sample colour it holds. */
+async function marksByColor(page: import("playwright-core").Page) {
+  return page.evaluate((colors) => {
+    const cards = [...document.querySelectorAll("[data-testid=charts-column] [class*=chartContent]")];
+    return cards.map((card) =>
+      [...card.querySelectorAll("svg[role=img]")]
+        .filter((svg) => svg.getBoundingClientRect().width > 0)
+        .map((svg) =>
+          colors.map((color) => {
+            const marks = [...svg.querySelectorAll("path, rect")].filter((el) => {
+              const style = el.getAttribute("style") ?? "";
+              return style.includes(`fill: ${color}`) || style.includes(`stroke: ${color}`);
+            });
+            // A scatter path holds one circle per point, each starting with a move.
+            const points = marks.reduce((sum, el) => sum + (el.getAttribute("d")?.match(/M/g)?.length ?? 0), 0);
+            return { elements: marks.length, rects: marks.filter((el) => el.tagName === "rect").length, points };
+          }),
+        ),
+    );
+  }, colors);
+}
+
 describe("chart cards", () => {
-  it("draws every sample of the three charts in its colour", async () => {
-    const { page, errors } = await ui.openFixture("charts/charts");
+  it("draws every sample's points, areas and boxes in its colour", async () => {
+    const { page, errors } = await ui.openFixture("charts/charts", { viewport: { width: 1200, height: 800 } });
     await setSamples(page, threeSamples);
     await page.waitForSelector("[data-testid=charts-column] svg[role=img]");
     await page.waitForTimeout(200);
+    const [scatter, boxplot, histogram] = await marksByColor(page);
+
+    expect(scatter).toHaveLength(1);
+    expect(scatter[0].map((c) => c.points)).toEqual(threeSamples.map((s) => s.data.length));
+
+    // Above 1000 px all three panels show; each sample has its two box halves in every panel.
+    expect(boxplot).toHaveLength(3);
+    for (const panel of boxplot) expect(panel.map((c) => c.rects)).toEqual([2, 2, 2]);
+
+    expect(histogram).toHaveLength(3);
+    for (const panel of histogram) for (const sample of panel) expect(sample.elements).toBeGreaterThanOrEqual(1);
+
     await screenshotBothSchemes(page, "charts-cards");
     expect(errors).toEqual([]);
+  });
+
+  it("leaves out the Q panel between 800 and 1000 px and shows nothing without valid rows", async () => {
+    const { page } = await ui.openFixture("charts/charts", { viewport: { width: 900, height: 700 } });
+    await setSamples(page, threeSamples);
+    await page.waitForSelector("[data-testid=charts-column] svg[role=img]");
+    await page.waitForTimeout(200);
+    const [, boxplot, histogram] = await marksByColor(page);
+    expect(boxplot).toHaveLength(2);
+    expect(histogram).toHaveLength(2);
+
+    await setSamples(page, [{ label: "標本 1", data: [["abc", "1"]] }, { label: "標本 2", data: [] }]);
+    await page.waitForTimeout(200);
+    const titles = await page.locator("[data-testid=charts-column] [class*=_title_]").allTextContents();
+    // Only the card headers remain: no panel has data.
+    expect(titles.filter((t) => ["Length", "Width", "Q Value"].includes(t))).toEqual([]);
+  });
+
+  it("draws a length-only sample on one centre line without a vertical axis", async () => {
+    const { page } = await ui.openFixture("charts/charts");
+    await setSamples(page, [{ label: "標本 1", data: [["3", ""], ["4", ""], ["5", ""]] }]);
+    await page.waitForSelector("[data-testid=charts-column] svg[role=img]");
+    await page.click("button[data-chart=scatter]");
+    await page.waitForSelector("#modal-content svg[role=img] path[style*='--tn-purple']", { state: "attached" });
+    const layout = await page.evaluate(() => {
+      const svg = document.querySelector("#modal-content svg[role=img]")!;
+      const height = Number(svg.getAttribute("height"));
+      const d = svg.querySelector("path[style*='--tn-purple']")!.getAttribute("d")!;
+      const ys = [...d.matchAll(/M[-\d.]+,([-\d.]+)/g)].map((m) => Number(m[1]));
+      const labels = [...svg.querySelectorAll("text")].map((t) => t.textContent);
+      return { height, ys, labels };
+    });
+    expect(layout.ys).toHaveLength(3);
+    expect(new Set(layout.ys).size).toBe(1);
+    // Centre of the plot rectangle: top padding 5, bottom padding 25.
+    expect(layout.ys[0]).toBeCloseTo(5 + (layout.height - 30) / 2, 0);
+    expect(layout.labels).toContain("3.0");
+    expect(layout.labels).toContain("5.0");
   });
 });
