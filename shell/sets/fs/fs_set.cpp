@@ -122,7 +122,7 @@ class FsSet final : public shell::CommandSet {
     Bytes bytes;
     bytes.reserve(it->size());
     for (const Json& b : *it) {
-      if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255) {
+      if (!b.is_number_integer() || b.get<std::int64_t>() < 0 || b.get<std::int64_t>() > 255) {
         return shell::invalid_args_text("data", call.command_name(),
                                         shell::invalid_type_reason(b, "u8"));
       }

@@ -1,16 +1,26 @@
 #include "shell/sets/fs/run_time_scope.hpp"
 
-#include <filesystem>
+#include <algorithm>
 
 namespace tv::sets {
 
 std::string normalise_absolute_path(std::string_view path) {
-  const std::filesystem::path p{std::string(path)};
-  if (!p.is_absolute()) return {};
-  std::string normal = p.lexically_normal().string();
-  // "/a/b/" names the same file as "/a/b" only for directories, which are never written.
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal;
+  if (path.empty() || path.front() != '/') return {};
+  // Only "." parts and repeated or trailing slashes go: "a/../b" stays as written, because
+  // through a symbolic link "a" it may name another file than "b".
+  std::string normal;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && path[i] == '/') ++i;
+    const std::size_t end = std::min(path.find('/', i), path.size());
+    const std::string_view part = path.substr(i, end - i);
+    if (!part.empty() && part != ".") {
+      normal += '/';
+      normal += part;
+    }
+    i = end;
+  }
+  return normal.empty() ? "/" : normal;
 }
 
 void FsRunTimeScope::allow(std::string_view path) {

@@ -12,7 +12,7 @@ namespace tv::sets {
 // during this run. Nothing else is ever admitted, and nothing leaves the scope before the end.
 class FsRunTimeScope {
  public:
-  // Adds one picked path (absolute; normalised lexically, so "a/./b" and "a/b" are one path).
+  // Adds one picked path (absolute; "/a/./b" and "/a//b" count as "/a/b").
   void allow(std::string_view path);
 
   bool admits(std::string_view path) const;
@@ -25,7 +25,7 @@ class FsRunTimeScope {
 // The one scope the dialog set adds to and the fs set consults.
 std::shared_ptr<FsRunTimeScope> shared_fs_run_time_scope();
 
-// Lexically normalised absolute form of `path`, or empty when it is not absolute.
+// `path` without "." parts and extra slashes, or empty when it is not absolute.
 std::string normalise_absolute_path(std::string_view path);
 
 }  // namespace tv::sets

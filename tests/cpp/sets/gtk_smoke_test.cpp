@@ -1,0 +1,168 @@
+// Real GTK dialogs and menus under Xvfb, answered by pressing their own buttons and items.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "shell/platform/dialogs.hpp"
+#include "shell/platform/menus.hpp"
+#include "tests/cpp/sets/fake_app.hpp"
+#include "tests/cpp/sets/temp_folder.hpp"
+
+namespace tv::sets {
+namespace {
+
+using namespace shell::platform;
+
+class GtkWindowFake : public testing::FakeWindow {
+ public:
+  GtkWidget* widget = nullptr;
+  void* native_handle() const override { return widget; }
+};
+
+// Runs the main loop until `done` holds; a guard source ends a wait that would never finish.
+template <typename Done>
+bool iterate_until(Done done) {
+  bool expired = false;
+  const guint guard = g_timeout_add_seconds(
+      20,
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &expired);
+  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
+  if (!expired) g_source_remove(guard);
+  return done();
+}
+
+template <typename T>
+T* find_toplevel(GType type) {
+  T* found = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    if (G_TYPE_CHECK_INSTANCE_TYPE(l->data, type) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+      found = static_cast<T*>(l->data);
+    }
+  }
+  g_list_free(all);
+  return found;
+}
+
+class GtkSmokeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs a display (Xvfb)";
+  }
+
+  void SetUp() override {
+    window.widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window.widget), 400, 300);
+    gtk_widget_show_all(window.widget);
+    iterate_until([&] { return gtk_widget_get_mapped(window.widget) != FALSE; });
+  }
+  void TearDown() override { gtk_widget_destroy(window.widget); }
+
+  GtkWindowFake window;
+};
+
+std::string button_label(GtkDialog* dialog, int response) {
+  GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
+  return button && GTK_IS_BUTTON(button) ? gtk_button_get_label(GTK_BUTTON(button)) : "";
+}
+
+TEST_F(GtkSmokeTest, AskDialogShowsItsLabelsAndAnswersTheChosenButton) {
+  auto dialogs = make_native_dialogs();
+  MessageDialogOptions options;
+  options.title = "アップデート可能";
+  options.message = "バージョン1.0.4へのアップデートが利用可能です！";
+  options.buttons = MessageDialogOptions::Buttons::yes_no;
+  options.accept_label = "アップデート";
+  options.reject_label = "キャンセル";
+  std::optional<bool> answer;
+  dialogs->show_message(&window, options, [&](bool accepted) { answer = accepted; });
+  EXPECT_FALSE(answer.has_value());  // the call returned with the dialog still open
+
+  GtkMessageDialog* dialog = nullptr;
+  ASSERT_TRUE(iterate_until(
+      [&] { return (dialog = find_toplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG)); }));
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), "アップデート可能");
+  EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(dialog)), GTK_WINDOW(window.widget));
+  EXPECT_EQ(button_label(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT), "アップデート");
+  EXPECT_EQ(button_label(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT), "キャンセル");
+
+  gtk_button_clicked(
+      GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT)));
+  ASSERT_TRUE(iterate_until([&] { return answer.has_value(); }));
+  EXPECT_FALSE(*answer);
+}
+
+TEST_F(GtkSmokeTest, SaveDialogProposesTheNameAndAnswersThePickedPath) {
+  testing::TempFolder folder;
+  auto dialogs = make_native_dialogs();
+  FileDialogOptions options;
+  options.mode = FileDialogOptions::Mode::save;
+  options.default_path = "tnv-output-1700000000.png";
+  options.filters = {FileFilter{"PNG", {"png"}}};
+  std::optional<std::optional<std::vector<std::string>>> answer;
+  dialogs->pick_paths(&window, options, [&](auto paths) { answer = std::move(paths); });
+
+  GtkFileChooserDialog* dialog = nullptr;
+  ASSERT_TRUE(iterate_until([&] {
+    return (dialog = find_toplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG));
+  }));
+  auto* chooser = GTK_FILE_CHOOSER(dialog);
+  gchar* proposed = gtk_file_chooser_get_current_name(chooser);
+  EXPECT_STREQ(proposed, "tnv-output-1700000000.png");
+  g_free(proposed);
+  GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+  ASSERT_NE(filter, nullptr);
+  EXPECT_STREQ(gtk_file_filter_get_name(filter), "PNG");
+
+  gtk_file_chooser_set_current_folder(chooser, folder.path().c_str());
+  iterate_until([&] {
+    gchar* current = gtk_file_chooser_get_current_folder(chooser);
+    const bool there = current && folder.path() == current;
+    g_free(current);
+    return there;
+  });
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  ASSERT_TRUE(iterate_until([&] { return answer.has_value(); }));
+  ASSERT_TRUE(answer->has_value());
+  EXPECT_EQ(**answer, std::vector<std::string>{folder.file("tnv-output-1700000000.png")});
+}
+
+TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
+  std::vector<std::string> chosen;
+  std::vector<MenuEntry> entries(3);
+  entries[0].text = "行を削除";
+  entries[0].on_choose = [&] { chosen.push_back("delete"); };
+  entries[1].kind = MenuEntry::Kind::separator;
+  entries[2].text = "標本を削除";
+  entries[2].enabled = false;
+  entries[2].on_choose = [&] { chosen.push_back("disabled"); };
+  auto menu = make_native_menu(std::move(entries));
+  ASSERT_TRUE(menu->popup(window, std::nullopt));
+
+  GtkMenu* shown = nullptr;
+  ASSERT_TRUE(iterate_until([&] {
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next) {
+      GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+      if (GTK_IS_WINDOW(l->data) && child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) {
+        shown = GTK_MENU(child);
+      }
+    }
+    g_list_free(all);
+    return shown != nullptr;
+  }));
+  GList* items = gtk_container_get_children(GTK_CONTAINER(shown));
+  ASSERT_EQ(g_list_length(items), 3u);
+  EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(g_list_nth_data(items, 0))), "行を削除");
+  EXPECT_FALSE(gtk_widget_is_sensitive(GTK_WIDGET(g_list_nth_data(items, 2))));
+  gtk_menu_shell_activate_item(GTK_MENU_SHELL(shown), GTK_WIDGET(g_list_nth_data(items, 0)), TRUE);
+  g_list_free(items);
+  iterate_until([&] { return !chosen.empty(); });
+  EXPECT_EQ(chosen, std::vector<std::string>{"delete"});
+}
+
+}  // namespace
+}  // namespace tv::sets

@@ -1,0 +1,146 @@
+#include "shell/sets/menu/menu_set.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/cpp/sets/fake_app.hpp"
+
+namespace tv::sets {
+namespace {
+
+using shell::Json;
+using shell::platform::MenuEntry;
+using testing::call_set;
+using testing::FakeApp;
+
+struct Popups {
+  std::vector<std::optional<shell::platform::LogicalPosition>> at;
+  std::vector<std::string> windows;
+};
+
+class FakeMenu : public shell::platform::NativeMenu {
+ public:
+  FakeMenu(std::vector<MenuEntry> e, std::shared_ptr<Popups> p)
+      : entries(std::move(e)), popups(std::move(p)) {}
+  bool popup(shell::platform::Window& window,
+             std::optional<shell::platform::LogicalPosition> at) override {
+    popups->at.push_back(at);
+    popups->windows.push_back(window.label());
+    return true;
+  }
+  std::vector<MenuEntry> entries;
+  std::shared_ptr<Popups> popups;
+};
+
+class MenuSetTest : public ::testing::Test {
+ protected:
+  FakeApp app;
+  std::shared_ptr<Popups> popups = std::make_shared<Popups>();
+  std::vector<FakeMenu*> built;
+  std::shared_ptr<testing::RecordingSink> sink = std::make_shared<testing::RecordingSink>();
+  std::unique_ptr<shell::CommandSet> set = make_menu_set([this](std::vector<MenuEntry> entries) {
+    auto menu = std::make_unique<FakeMenu>(std::move(entries), popups);
+    built.push_back(menu.get());
+    return menu;
+  });
+
+  testing::CallOutcome call(const std::string& command, Json args) {
+    return call_set(*set, app, "plugin:menu|" + command, std::move(args), std::nullopt,
+                    Json::object(), sink);
+  }
+
+  // The page's context menu: two entries, the second greyed out, each with its own channel.
+  testing::CallOutcome new_context_menu() {
+    return call("new", Json{{"kind", "Menu"},
+                            {"options",
+                             {{"items",
+                               {{{"text", "名前を変更"}, {"handler", {{"__channel__", 11u}}}},
+                                {{"text", "標本を削除"},
+                                 {"enabled", false},
+                                 {"handler", {{"__channel__", 12u}}}}}}}},
+                            {"handler", {{"__channel__", 13u}}}});
+  }
+};
+
+TEST_F(MenuSetTest, NewBuildsTheItemsAndAnswersResourceAndMenuIds) {
+  const auto outcome = new_context_menu();
+  ASSERT_TRUE(outcome.resolved()) << outcome.value().dump();
+  ASSERT_TRUE(outcome.value().is_array());
+  ASSERT_EQ(outcome.value().size(), 2u);
+  EXPECT_TRUE(outcome.value()[0].is_number_unsigned());
+  EXPECT_TRUE(outcome.value()[1].is_string());
+  ASSERT_EQ(built.size(), 1u);
+  ASSERT_EQ(built[0]->entries.size(), 2u);
+  EXPECT_EQ(built[0]->entries[0].text, "名前を変更");
+  EXPECT_TRUE(built[0]->entries[0].enabled);
+  EXPECT_EQ(built[0]->entries[1].text, "標本を削除");
+  EXPECT_FALSE(built[0]->entries[1].enabled);
+}
+
+TEST_F(MenuSetTest, ChoosingAnEntrySendsOnThatEntrysChannelOnly) {
+  new_context_menu();
+  built[0]->entries[1].on_choose();
+  ASSERT_EQ(sink->messages.size(), 1u);
+  EXPECT_EQ(sink->messages[0].first, 12u);
+  built[0]->entries[0].on_choose();
+  ASSERT_EQ(sink->messages.size(), 2u);
+  EXPECT_EQ(sink->messages[1].first, 11u);
+}
+
+TEST_F(MenuSetTest, PopupShowsTheMenuInTheCallingWindowAtThePointer) {
+  const auto rid = new_context_menu().value()[0];
+  const auto outcome =
+      call("popup", Json{{"rid", rid}, {"kind", "Menu"}, {"window", nullptr}, {"at", nullptr}});
+  ASSERT_TRUE(outcome.resolved()) << outcome.value().dump();
+  ASSERT_EQ(popups->at.size(), 1u);
+  EXPECT_FALSE(popups->at[0].has_value());
+  EXPECT_EQ(popups->windows[0], "main");
+}
+
+TEST_F(MenuSetTest, PopupTakesAGivenPositionInLogicalPixels) {
+  app.main_window.scale = 2.0;
+  const auto rid = new_context_menu().value()[0];
+  call("popup", Json{{"rid", rid}, {"at", {{"Physical", {{"x", 40}, {"y", 20}}}}}});
+  call("popup", Json{{"rid", rid}, {"at", {{"Logical", {{"x", 5}, {"y", 6}}}}}});
+  ASSERT_EQ(popups->at.size(), 2u);
+  EXPECT_EQ(popups->at[0]->x, 20);
+  EXPECT_EQ(popups->at[0]->y, 10);
+  EXPECT_EQ(popups->at[1]->x, 5);
+}
+
+TEST_F(MenuSetTest, PopupRefusesUnknownMenusWindowsAndOtherResources) {
+  const auto rid = new_context_menu().value()[0];
+  EXPECT_TRUE(call("popup", Json{{"rid", 4242}}).rejected());
+  EXPECT_TRUE(call("popup", Json{{"rid", rid}, {"window", "second"}}).rejected());
+  EXPECT_TRUE(call("popup", Json{{"rid", "1"}}).rejected());
+  struct Other : shell::Resource {};
+  const auto other = app.table.add(std::make_shared<Other>());
+  EXPECT_TRUE(call("popup", Json{{"rid", other}}).rejected());
+  app.table.close(rid.get<shell::ResourceId>());
+  EXPECT_TRUE(call("popup", Json{{"rid", rid}}).rejected());
+  EXPECT_TRUE(popups->at.empty());
+}
+
+TEST_F(MenuSetTest, SeparatorsSubmenusAndUnsupportedItems) {
+  ASSERT_TRUE(call("new", Json{{"options",
+                                {{"items",
+                                  {{{"item", "Separator"}},
+                                   {{"text", "More"}, {"items", {{{"text", "Inner"}}}}}}}}}})
+                  .resolved());
+  ASSERT_EQ(built.back()->entries.size(), 2u);
+  EXPECT_EQ(built.back()->entries[0].kind, MenuEntry::Kind::separator);
+  EXPECT_EQ(built.back()->entries[1].kind, MenuEntry::Kind::submenu);
+  EXPECT_EQ(built.back()->entries[1].children.at(0).text, "Inner");
+  EXPECT_TRUE(call("new", Json{{"options", {{"items", {{{"item", "Quit"}}}}}}}).rejected());
+  EXPECT_TRUE(
+      call("new", Json{{"options", {{"items", {{{"text", "x"}, {"handler", 3}}}}}}}).rejected());
+  EXPECT_TRUE(call("new", Json{{"kind", "MenuItem"}}).rejected());
+}
+
+TEST_F(MenuSetTest, OtherMenuCommandsAreNotImplemented) {
+  for (const char* command : {"append", "items", "set_text", "set_as_app_menu"}) {
+    EXPECT_FALSE(call(command, Json{{"rid", 1}}).handled) << command;
+  }
+}
+
+}  // namespace
+}  // namespace tv::sets
