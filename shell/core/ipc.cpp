@@ -1,0 +1,156 @@
+#include "shell/core/ipc.hpp"
+
+#include <sys/random.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace tv::shell {
+namespace {
+
+std::string dump_json(const Json& value, bool ascii) {
+  return value.dump(-1, ' ', ascii, Json::error_handler_t::replace);
+}
+
+// Compares without stopping at the first difference, so timing tells nothing of the key.
+bool same_key(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    diff = static_cast<unsigned char>(diff | (a[i] ^ b[i]));
+  return diff == 0;
+}
+
+const std::string* find_header(const IpcRequest& request, std::string_view name) {
+  const auto it = request.headers.find(std::string(name));
+  return it == request.headers.end() ? nullptr : &it->second;
+}
+
+std::string media_type(const std::string* header) {
+  if (!header) return {};
+  std::string type = header->substr(0, header->find(';'));
+  while (!type.empty() && type.back() == ' ') type.pop_back();
+  for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return type;
+}
+
+HttpResponse malformed(const std::string& text) { return json_response(400, Json(text)); }
+
+}  // namespace
+
+std::string make_invoke_key() {
+  unsigned char bytes[32];
+  std::size_t filled = 0;
+  while (filled < sizeof bytes) {
+    const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+    if (got < 0) throw std::runtime_error("no random bytes for the invoke key");
+    filled += static_cast<std::size_t>(got);
+  }
+  std::string key;
+  char hex[3];
+  for (const unsigned char b : bytes) {
+    std::snprintf(hex, sizeof hex, "%02x", b);
+    key += hex;
+  }
+  return key;
+}
+
+std::string ipc_init_script(std::string_view invoke_key) {
+  const std::string base = std::string(kOrigin) + std::string(kIpcPathPrefix);
+  return "(function () {\n"
+         "  if (window.__TV_IPC__) return;\n"
+         "  const channels = new Map();\n"
+         "  window.__TV_IPC__ = {\n"
+         "    key: " + dump_json(Json(std::string(invoke_key)), true) + ",\n"
+         "    base: " + dump_json(Json(base), true) + ",\n"
+         "    channels: channels,\n"
+         "    nextChannelId: 1,\n"
+         "    deliver(id, message) {\n"
+         "      const handler = channels.get(id);\n"
+         "      if (handler) handler(message);\n"
+         "    },\n"
+         "  };\n"
+         "})();\n";
+}
+
+std::string channel_delivery_script(std::uint64_t channel_id, const Json& message) {
+  return "window.__TV_IPC__ && window.__TV_IPC__.deliver(" + std::to_string(channel_id) + ", " +
+         dump_json(message, true) + ");";
+}
+
+Origin origin_of_page(std::string_view page_url) {
+  const std::string local_prefix = std::string(kOrigin) + "/";
+  const bool local = page_url == kOrigin || page_url.substr(0, local_prefix.size()) == local_prefix;
+  return {local ? Origin::Kind::local : Origin::Kind::remote, std::string(page_url)};
+}
+
+bool is_ipc_path(std::string_view path) {
+  return path.substr(0, kIpcPathPrefix.size()) == kIpcPathPrefix;
+}
+
+std::variant<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
+                                                    std::string_view invoke_key) {
+  const std::string* key = find_header(request, kInvokeKeyHeader);
+  if (!key || !same_key(*key, invoke_key)) {
+    return json_response(403, Json("the call carries no valid invoke key"));
+  }
+  if (request.method != "POST") return malformed("host calls must be POST requests");
+  if (!is_ipc_path(request.path)) return malformed("not a host call address");
+  DecodedCall call;
+  call.command = utf8_lossy(percent_decode(request.path.substr(kIpcPathPrefix.size())));
+  if (call.command.empty()) return malformed("the call names no command");
+  if (request.body_too_large) {
+    return malformed("the call's body is larger than " + std::to_string(kMaxCallBodyBytes) + " bytes");
+  }
+
+  const std::string type = media_type(find_header(request, "content-type"));
+  if (type == "application/octet-stream") {
+    const std::string* beside = find_header(request, kArgsHeader);
+    if (!beside) return malformed("a byte call needs the X-TV-Args header");
+    Json values = Json::parse(percent_decode(*beside), nullptr, false);
+    if (values.is_discarded() || !values.is_object()) {
+      return malformed("the X-TV-Args header is not a JSON object");
+    }
+    call.arguments.raw = request.body;
+    call.arguments.beside = std::move(values);
+    call.arguments.json = Json::object();
+    return call;
+  }
+  if (type == "application/json" || type.empty()) {
+    Json args = Json::parse(request.body.begin(), request.body.end(), nullptr, false);
+    if (args.is_discarded()) return malformed("the call's arguments are not JSON");
+    if (!args.is_object()) return malformed("the call's arguments must be a JSON object");
+    call.arguments.json = std::move(args);
+    return call;
+  }
+  return malformed("unsupported content type of a call: " + type);
+}
+
+HttpResponse json_response(int status, const Json& value) {
+  HttpResponse response;
+  response.status = status;
+  response.headers = {{"Content-Type", "application/json"},
+                      {"Access-Control-Allow-Origin", std::string(kOrigin)}};
+  const std::string text = dump_json(value, false);
+  response.body = Bytes(text.begin(), text.end());
+  return response;
+}
+
+HttpResponse answer_response(const Answer& answer) {
+  switch (answer.kind) {
+    case Answer::Kind::json:
+      return json_response(200, answer.value);
+    case Answer::Kind::bytes: {
+      HttpResponse response;
+      response.headers = {{"Content-Type", "application/octet-stream"},
+                          {"Access-Control-Allow-Origin", std::string(kOrigin)}};
+      response.body = answer.bytes;
+      return response;
+    }
+    case Answer::Kind::error:
+      break;
+  }
+  return json_response(400, answer.value);
+}
+
+}  // namespace tv::shell
