@@ -1,0 +1,87 @@
+// The charts on the real page: cards beside the result card, the narrow-window layouts.
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { screenshotBothSchemes, useUiSession } from "../rig";
+import { threeSamples } from "./helpers";
+
+const ui = useUiSession();
+
+/** Pastes the rows into the page as the clipboard would, one sample's rows at a time. */
+async function pasteRows(page: Page, rows: string[][]) {
+  // The page empties the selected sample once when it is first shown; paste after that.
+  await page.getByText("数値を入力またはペースト").waitFor();
+  await page.waitForTimeout(100);
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData("text/plain", text);
+    document.body.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  }, rows.map((row) => row.join("\t")).join("\n"));
+}
+
+const column = (page: Page) => page.locator("[data-testid=charts-column]");
+
+async function drawingSizes(page: Page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll("[data-testid=charts-column] svg[role=img]")].map((svg) => {
+      const box = svg.getBoundingClientRect();
+      return { width: Math.round(box.width), height: Math.round(box.height) };
+    }),
+  );
+}
+
+describe("charts on the page", () => {
+  it("shows the three cards beside the result card at the start size", async () => {
+    const { page, errors } = await ui.open("/");
+    await pasteRows(page, threeSamples[0].data);
+    await column(page).locator("svg[role=img]").first().waitFor();
+    await page.waitForTimeout(300);
+    const titles = await column(page).locator("h2").allTextContents();
+    expect(titles).toEqual(["傾向を見る", "標本を比較する", "分布を見る"]);
+    await screenshotBothSchemes(page, "charts-page-1000x650");
+    // At 1000 px the Q panels give way: scatter, then two panels each.
+    const shown = (await drawingSizes(page)).filter((size) => size.width > 0);
+    expect(shown, JSON.stringify(shown)).toHaveLength(5);
+    expect(shown.every((size) => size.width > 50 && size.height > 50), JSON.stringify(shown)).toBe(true);
+    expect(errors).toEqual([]);
+  });
+
+  it("pages between result and charts at 800 × 600, measuring the charts when they are shown", async () => {
+    const { page } = await ui.open("/", { viewport: { width: 800, height: 600 } });
+    await pasteRows(page, threeSamples[0].data);
+    await page.waitForTimeout(300);
+    expect(await column(page).isVisible()).toBe(false);
+    const [left, right] = await page.locator("nav button").all();
+    expect(await left.isDisabled()).toBe(true);
+    await right.click();
+    await column(page).locator("svg[role=img]").first().waitFor();
+    await page.waitForTimeout(300);
+    expect(await right.isDisabled()).toBe(true);
+    await screenshotBothSchemes(page, "charts-page-800x600");
+    const sizes = await drawingSizes(page);
+    // Scatter, then three box-plot and three histogram panels: at 710–800 px the Q panel shows.
+    expect(sizes).toHaveLength(7);
+    expect(sizes.every((size) => size.width > 100 && size.height > 40), JSON.stringify(sizes)).toBe(true);
+  });
+
+  it("reduces the cards to their headers at 600 × 400, and a click anywhere on one opens it", async () => {
+    const { page } = await ui.open("/", { viewport: { width: 600, height: 400 } });
+    await pasteRows(page, threeSamples[0].data);
+    await page.waitForTimeout(300);
+    await page.locator("nav button").nth(1).click();
+    await column(page).waitFor();
+    const contents = await column(page).locator("[class*=chartContent]").evaluateAll((els) =>
+      els.map((el) => getComputedStyle(el).display),
+    );
+    expect(contents).toEqual(["none", "none", "none"]);
+    await screenshotBothSchemes(page, "charts-page-600x400");
+    const card = column(page).locator("[data-chart-link=histogram]");
+    const box = (await card.boundingBox())!;
+    await page.mouse.click(box.x + 10, box.y + box.height - 6);
+    await page.waitForSelector("#modal-content svg[role=img]");
+    await page.waitForTimeout(300);
+    expect(await page.evaluate(() => document.querySelector("#modal-root h2")?.firstChild?.textContent)).toBe("分布を見る");
+    // The dialog always shows all three panels.
+    expect(await page.locator("#modal-content svg[role=img]").count()).toBe(3);
+    await screenshotBothSchemes(page, "charts-dialog-600x400");
+  });
+});
