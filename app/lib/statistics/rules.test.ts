@@ -61,3 +61,19 @@ describe("variance and correlation", () => {
     expect(sampleCorrelation(x, y)).toBe(cov / Math.sqrt(sampleVariance(x)) / Math.sqrt(sampleVariance(y)));
   });
 });
+
+describe("agreement with simple-statistics on random lists", () => {
+  it("gives the same variance, correlation, minimum and maximum, digit for digit", async () => {
+    const ss = await import("simple-statistics");
+    const random = seeded(11);
+    for (let round = 0; round < 100; round++) {
+      const n = 2 + Math.floor(random() * 300);
+      const x = Array.from({ length: n }, () => random() * 1000 - 300);
+      const y = x.map((v) => v / 3 + random() * 40);
+      expect(sampleVariance(x)).toBe(ss.sampleVariance(x));
+      expect(sampleCorrelation(x, y)).toBe(ss.sampleCorrelation(x, y));
+      expect(minimum(x)).toBe(ss.min(x));
+      expect(maximum(x)).toBe(ss.max(x));
+    }
+  });
+});
