@@ -88,4 +88,25 @@ describe("chart cards", () => {
     expect(layout.labels).toContain("3.0");
     expect(layout.labels).toContain("5.0");
   });
+
+  it("keeps the points 50 px inside the dialog's plot rectangle", async () => {
+    const { page } = await ui.openFixture("charts/charts");
+    await setSamples(page, [{ label: "標本 1", data: [["10", "5"], ["20", "8"]] }]);
+    await page.click("button[data-chart=scatter]");
+    await page.waitForSelector("#modal-content svg[role=img] path[style*='--tn-purple']", { state: "attached" });
+    await page.waitForTimeout(200);
+    const geometry = await page.evaluate(() => {
+      const svg = document.querySelector("#modal-content svg[role=img]")!;
+      const d = svg.querySelector("path[style*='--tn-purple']")!.getAttribute("d")!;
+      // Each circle's path starts one radius left of its centre.
+      const centres = [...d.matchAll(/M([-\d.]+),([-\d.]+)/g)].map((m) => [Number(m[1]) + 5, Number(m[2])]);
+      return { width: Number(svg.getAttribute("width")), height: Number(svg.getAttribute("height")), centres };
+    });
+    const [low, high] = geometry.centres;
+    // Dialog padding: top 5, bottom 25, left 35, right 10.
+    expect(low[0]).toBeCloseTo(35 + 50, 0);
+    expect(high[0]).toBeCloseTo(geometry.width - 10 - 50, 0);
+    expect(low[1]).toBeCloseTo(geometry.height - 25 - 50, 0);
+    expect(high[1]).toBeCloseTo(5 + 50, 0);
+  });
 });
