@@ -87,9 +87,13 @@ describe("checkForUpdates", () => {
     expect(invoke.mock.calls[3][1]).toEqual({});
   });
 
-  it.each([
+  const failures: Array<[string, Answers, number]> = [
     ["the check", { "plugin:updater|check": () => Promise.reject("no network") }, 1],
-    ["the dialog", { "plugin:updater|check": () => update(), "plugin:dialog|ask": () => Promise.reject("x") }, 2],
+    [
+      "the dialog",
+      { "plugin:updater|check": () => update(), "plugin:dialog|ask": (): Promise<never> => Promise.reject("x") },
+      2,
+    ],
     [
       "the install",
       {
@@ -99,8 +103,9 @@ describe("checkForUpdates", () => {
       },
       3,
     ],
-  ] as const)("a failure of %s ends the check there", async (_, answers, made) => {
-    host(answers as unknown as Answers);
+  ];
+  it.each(failures)("a failure of %s ends the check there", async (_, answers, made) => {
+    host(answers);
     await expect(checkForUpdates()).rejects.toBeDefined();
     expect(invoke).toHaveBeenCalledTimes(made);
     expect(commands()).not.toContain("plugin:process|restart");
