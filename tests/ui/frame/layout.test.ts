@@ -176,22 +176,43 @@ describe("fonts", () => {
 });
 
 describe("notification area", () => {
-  // The library times each notification by its progress bar's CSS animation, so this runs on real time.
-  it("stacks a newer notification below the older one at the bottom centre; each leaves after its time", async () => {
+  // The library times each notification by its progress bar's CSS animation, which no fake clock
+  // holds; so the stack is measured in the page the moment the second notification has slid in,
+  // whatever delays the test machine has.
+  it("stacks a newer notification below the older one at the bottom centre; both leave on their own", async () => {
     const { page } = await ui.openFixture("frame/notifications", { viewport: { width: 1000, height: 650 } });
-    await page.click("#first");
-    await page.click("#second");
     await page.mouse.move(0, 0);
-    const toasts = page.locator(".Toastify__toast");
-    await expect.poll(() => toasts.count()).toBe(2);
-    expect(await toasts.allTextContents()).toEqual(["画像を保存しました", "2行を貼り付けました"]);
-    const [older, newer] = [(await toasts.nth(0).boundingBox())!, (await toasts.nth(1).boundingBox())!];
+    await page.evaluate(() => {
+      let started = 0;
+      document.addEventListener(
+        "animationend",
+        (event) => {
+          if (!(event.target as Element).classList.contains("Toastify__toast") || ++started !== 2) return;
+          const toasts = [...document.querySelectorAll<HTMLElement>(".Toastify__toast")];
+          (window as unknown as { stack: unknown }).stack = {
+            texts: toasts.map((toast) => toast.textContent),
+            boxes: toasts.map((toast) => toast.getBoundingClientRect().toJSON()),
+            closeButtons: document.querySelectorAll(".Toastify__close-button").length,
+            barsHidden: [...document.querySelectorAll(".Toastify__progress-bar--wrp")].map((bar) => bar.getAttribute("data-hidden")),
+          };
+        },
+        true,
+      );
+      document.querySelector<HTMLButtonElement>("#first")!.click();
+      document.querySelector<HTMLButtonElement>("#second")!.click();
+    });
+    type Stack = { texts: string[]; boxes: DOMRect[]; closeButtons: number; barsHidden: string[] };
+    const stack = () => page.evaluate(() => (window as unknown as { stack?: unknown }).stack as Stack | undefined);
+    await expect.poll(stack, { timeout: 15_000 }).toBeDefined();
+    const { texts, boxes, closeButtons, barsHidden } = (await stack())!;
+    expect(texts).toEqual(["画像を保存しました", "2行を貼り付けました"]);
+    const [older, newer] = boxes;
     expect(newer.y).toBeGreaterThan(older.y);
     expect(Math.abs(older.x + older.width / 2 - 500)).toBeLessThan(2);
-    expect(older.y + older.height).toBeLessThan(650);
-    expect(await page.locator(".Toastify__close-button").count()).toBe(0);
-    expect(await page.locator(".Toastify__progress-bar--wrp").evaluateAll((bars) => bars.map((bar) => bar.getAttribute("data-hidden")))).toEqual(["true", "true"]);
-    await expect.poll(() => toasts.count(), { timeout: 10_000 }).toBe(0);
+    expect(newer.y + newer.height).toBeLessThan(650);
+    expect(closeButtons).toBe(0);
+    expect(barsHidden).toEqual(["true", "true"]);
+    await expect.poll(() => page.locator(".Toastify__toast").count(), { timeout: 15_000 }).toBe(0);
   });
 
   it("waits while the pointer rests on a notification, and a click closes it", async () => {
