@@ -1,0 +1,53 @@
+// The interface frame in the real application: the page's fonts come from the embedded file
+// table, and the notification area shows a notification.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { HostApp } from "./harness";
+
+describe("the interface frame in the host", () => {
+  let app: HostApp;
+
+  beforeAll(async () => {
+    app = await HostApp.start();
+  });
+
+  afterAll(async () => {
+    await app?.stop();
+  });
+
+  it("loads the page's fonts from the embedded file table", async () => {
+    const loaded = await app.session.executeAsync<string[]>(
+      `const done = arguments[arguments.length - 1];
+       document.fonts.ready.then(() => done([...document.fonts]
+         .filter((face) => face.status === "loaded")
+         .map((face) => face.family.replace(/"/g, "") + " " + face.weight)));`,
+    );
+    expect(loaded).toContain("Noto Sans JP 600");
+    expect(loaded).toContain("Inter 600");
+    const font = await app.fetchAsset("/fonts/inter-latin-wght-normal.woff2");
+    expect(font.status).toBe(200);
+    expect(font.contentType).toBe("font/woff2");
+    const origins = await app.execute<string[]>(
+      "return performance.getEntriesByType('resource').map((entry) => new URL(entry.name).origin);",
+    );
+    expect(origins.filter((origin) => origin !== "tolvane://localhost")).toEqual([]);
+  });
+
+  it("shows a notification in the notification area", async () => {
+    // A paste outside the table is the page's own road to a notification.
+    await app.execute(
+      `const data = new DataTransfer();
+       data.setData("text/plain", "12\\t5\\n14\\t6");
+       document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));`,
+    );
+    let texts: string[] = [];
+    for (let attempt = 0; attempt < 50 && texts.length === 0; attempt++) {
+      texts = await app.execute<string[]>(
+        "return [...document.querySelectorAll('.Toastify__toast')].map((toast) => toast.textContent);",
+      );
+      if (texts.length === 0) await new Promise((done) => setTimeout(done, 50));
+    }
+    expect(texts).toHaveLength(1);
+    expect(texts[0]).not.toBe("");
+    await app.screenshot("frame-notification");
+  });
+});
