@@ -1,5 +1,6 @@
 #include "shell/sets/dialog/scripted_dialogs.hpp"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -80,6 +81,12 @@ class ScriptedDialogs final : public Dialogs {
 
 std::unique_ptr<Dialogs> make_scripted_dialogs(const std::string& folder) {
   return std::make_unique<ScriptedDialogs>(folder);
+}
+
+std::unique_ptr<Dialogs> scripted_dialogs_from_environment() {
+  const char* folder = std::getenv("TV_TEST_DIALOG_DIR");
+  if (!folder || !*folder) return nullptr;
+  return make_scripted_dialogs(folder);
 }
 
 }  // namespace tv::sets

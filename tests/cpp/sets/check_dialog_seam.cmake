@@ -1,16 +1,11 @@
-# Fails when the dialog library holds the test-only answer seam and the build did not ask for it,
-# or lacks it when the build did.
-file(STRINGS ${ARCHIVE} hits REGEX "TV_TEST_DIALOG_DIR")
+# Fails when BINARY holds the scripted dialog answers and EXPECTED is OFF, or lacks them when
+# EXPECTED is ON.
+file(STRINGS ${BINARY} hits REGEX "TV_TEST_DIALOG_DIR")
 if(hits)
   set(found ON)
 else()
   set(found OFF)
 endif()
-if(EXPECTED)
-  set(want ON)
-else()
-  set(want OFF)
-endif()
-if(NOT found STREQUAL want)
-  message(FATAL_ERROR "scripted dialog seam present: ${found}, expected: ${want}")
+if(NOT found STREQUAL EXPECTED)
+  message(FATAL_ERROR "${BINARY}: scripted dialog seam present: ${found}, expected: ${EXPECTED}")
 endif()
