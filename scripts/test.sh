@@ -3,7 +3,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
-BUILD_TYPE=${BUILD_TYPE:-Debug} bash scripts/build.sh -DTV_BUILD_TESTS=ON || exit 1
+BUILD_TYPE=${BUILD_TYPE:-Debug} bash scripts/build.sh -DTV_BUILD_TESTS=ON -DTV_DIALOG_TEST_SEAM=ON || exit 1
 
 status=0
 (cd build && ctest --output-on-failure) || status=1
