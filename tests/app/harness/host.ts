@@ -1,0 +1,248 @@
+// Starts the built host under WebKitWebDriver on the virtual screen and offers what the
+// real-application tests need: page scripts, host calls through the page, the native window,
+// screenshots and the process's exit code.
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { displayEnvironment } from "./display";
+import { artifactsFolder, hostBinary } from "./paths";
+import { WebDriverClient, WebDriverSession } from "./webdriver";
+
+export interface HostCallResult {
+  status: number;
+  contentType: string;
+  /** The parsed JSON body, or the text when it is not JSON. */
+  body: unknown;
+}
+
+export interface RawCallOptions {
+  /** The invoke key to send; `null` sends none; default the page's own key. */
+  key?: string | null;
+  headers?: Record<string, string>;
+  /** A text body as it is, or bytes (numbers 0-255) sent as a Uint8Array. */
+  body?: string | number[];
+  /** Sends a body of this many zero bytes (for size limits). */
+  zeroBytes?: number;
+}
+
+export interface StartOptions {
+  binary?: string;
+  env?: Record<string, string>;
+}
+
+function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function until<T>(probe: () => Promise<T | undefined>, what: string, timeoutMs: number): Promise<T> {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe();
+    if (value !== undefined) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The driver only starts a binary; this wrapper runs the host as its child and writes its exit
+// code to a file, so a test can read how the process ended.
+const wrapperScript = `#!/bin/sh
+"$TV_HARNESS_HOST" "$@" &
+child=$!
+trap 'kill -TERM $child 2>/dev/null' TERM INT HUP
+while :; do
+  wait $child
+  code=$?
+  kill -0 $child 2>/dev/null || break
+done
+echo $code > "$TV_HARNESS_EXIT_FILE"
+exit $code
+`;
+
+export class HostApp {
+  private constructor(
+    readonly session: WebDriverSession,
+    private readonly driver: ChildProcess,
+    readonly workFolder: string,
+    readonly environment: Record<string, string>,
+  ) {}
+
+  /** Starts the host and waits until its first page has loaded. */
+  static async start(options: StartOptions = {}): Promise<HostApp> {
+    const binary = options.binary ?? hostBinary();
+    if (!existsSync(binary)) throw new Error(`no host binary at ${binary} (set TV_APP_BINARY)`);
+    const workFolder = mkdtempSync(join(tmpdir(), "tv-app-test-"));
+    const wrapper = join(workFolder, "host-wrapper.sh");
+    writeFileSync(wrapper, wrapperScript);
+    chmodSync(wrapper, 0o755);
+    const environment: Record<string, string> = {
+      ...(process.env as Record<string, string>),
+      ...(await displayEnvironment()),
+      XDG_DATA_HOME: join(workFolder, "data"),
+      TV_HARNESS_HOST: binary,
+      TV_HARNESS_EXIT_FILE: join(workFolder, "exit-code"),
+      ...options.env,
+    };
+    const port = await freePort();
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+      env: environment,
+      stdio: ["ignore", "ignore", "pipe"],
+    });
+    driver.stderr?.on("data", () => {});
+    const client = new WebDriverClient(`http://127.0.0.1:${port}`);
+    await until(async () => ((await client.ready()) ? true : undefined), "WebKitWebDriver", 15_000);
+    const created = await client.request<{ sessionId: string }>("POST", "/session", {
+      capabilities: {
+        alwaysMatch: { "webkitgtk:browserOptions": { binary: wrapper, args: [] } },
+      },
+    });
+    const app = new HostApp(new WebDriverSession(client, created.sessionId), driver, workFolder, environment);
+    await app.waitForPage();
+    return app;
+  }
+
+  /** Waits until the page is loaded and the host's document-start object is in place. */
+  async waitForPage(timeoutMs = 30_000): Promise<void> {
+    await until(
+      async () => {
+        try {
+          const ready = await this.session.execute<boolean>(
+            "return document.readyState === 'complete' && !!window.__TV_IPC__;",
+          );
+          return ready ? true : undefined;
+        } catch {
+          return undefined;
+        }
+      },
+      "the page",
+      timeoutMs,
+    );
+  }
+
+  /** Runs a function body in the page and returns its value. */
+  execute<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.session.execute<T>(script, args);
+  }
+
+  /** Calls a host command the way the page's bridge does; resolves with the answer or throws the rejection. */
+  async invoke<T = unknown>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+    const result = await this.call(command, { body: JSON.stringify(args), headers: { "Content-Type": "application/json" } });
+    if (result.status !== 200) throw new HostRejection(result.body, result.status);
+    return result.body as T;
+  }
+
+  /** One host call with full control over key, headers and body; answers whatever the host says. */
+  call(command: string, options: RawCallOptions = {}): Promise<HostCallResult> {
+    return this.session.executeAsync<HostCallResult>(
+      `const [command, options, done] = arguments;
+      const ipc = window.__TV_IPC__;
+      const headers = Object.assign({}, options.headers || {});
+      const key = options.key === undefined ? ipc.key : options.key;
+      if (key !== null) headers["X-TV-Invoke-Key"] = key;
+      let body = options.body;
+      if (Array.isArray(body)) body = new Uint8Array(body);
+      if (options.zeroBytes !== undefined) body = new Uint8Array(options.zeroBytes);
+      fetch(ipc.base + encodeURIComponent(command), { method: "POST", headers, body })
+        .then(async (response) => {
+          const contentType = response.headers.get("Content-Type") || "";
+          const text = await response.text();
+          let parsed = text;
+          try { parsed = JSON.parse(text); } catch (e) {}
+          done({ status: response.status, contentType, body: parsed });
+        })
+        .catch((error) => done({ status: 0, contentType: "", body: String(error) }));`,
+      [command, options],
+    );
+  }
+
+  /** Fetches a page address of our own scheme; answers status, content type and text length. */
+  fetchAsset(path: string): Promise<{ status: number; contentType: string; text: string; headers: Record<string, string> }> {
+    return this.session.executeAsync(
+      `const [path, done] = arguments;
+      fetch(path).then(async (r) => {
+        const headers = {};
+        r.headers.forEach((v, k) => { headers[k] = v; });
+        done({ status: r.status, contentType: r.headers.get("Content-Type") || "", text: await r.text(), headers });
+      }).catch((e) => done({ status: 0, contentType: "", text: String(e), headers: {} }));`,
+      [path],
+    );
+  }
+
+  /** The native window's title and geometry as the X server sees them. */
+  nativeWindow(title: string): { id: string; width: number; height: number } | undefined {
+    const found = spawnSync("xdotool", ["search", "--name", `^${title}$`], { env: this.environment, encoding: "utf8" });
+    const id = found.stdout.trim().split("\n").filter(Boolean)[0];
+    if (!id) return undefined;
+    const geometry = spawnSync("xdotool", ["getwindowgeometry", "--shell", id], { env: this.environment, encoding: "utf8" });
+    const values = Object.fromEntries(
+      geometry.stdout
+        .trim()
+        .split("\n")
+        .map((line) => line.split("=")),
+    );
+    return { id, width: Number(values.WIDTH), height: Number(values.HEIGHT) };
+  }
+
+  /** Saves a screenshot of the page to artifacts/<name>.png. */
+  async screenshot(name: string): Promise<string> {
+    mkdirSync(artifactsFolder, { recursive: true });
+    const file = join(artifactsFolder, `${name}.png`);
+    writeFileSync(file, Buffer.from(await this.session.screenshot(), "base64"));
+    return file;
+  }
+
+  /** The host's exit code once it has ended, waiting up to timeoutMs; undefined if it still runs. */
+  async exitCode(timeoutMs = 10_000): Promise<number | undefined> {
+    const file = join(this.workFolder, "exit-code");
+    try {
+      return await until(
+        async () => (existsSync(file) ? Number(readFileSync(file, "utf8").trim()) : undefined),
+        "the host to end",
+        timeoutMs,
+      );
+    } catch {
+      return undefined;
+    }
+  }
+
+  /** Closes the main window through WebDriver and returns the host's exit code. */
+  async closeAndWait(timeoutMs = 10_000): Promise<number | undefined> {
+    try {
+      await this.session.closeWindow();
+    } catch {
+      // The driver may lose the browser while it answers; the exit code tells what happened.
+    }
+    return this.exitCode(timeoutMs);
+  }
+
+  /** Ends the session and the driver; safe to call more than once. */
+  async stop(): Promise<void> {
+    try {
+      await this.session.delete();
+    } catch {
+      // already gone
+    }
+    this.driver.kill();
+    rmSync(this.workFolder, { recursive: true, force: true });
+  }
+}
+
+export class HostRejection extends Error {
+  constructor(
+    readonly value: unknown,
+    readonly status: number,
+  ) {
+    super(typeof value === "string" ? value : JSON.stringify(value));
+    this.name = "HostRejection";
+  }
+}
