@@ -95,13 +95,13 @@ describe("theme", () => {
   });
 
   it.each([
-    ["light", "lighter"],
-    ["dark", "equal"],
-  ] as const)("in the %s scheme gray-400 is %s than gray-300", async (scheme, relation) => {
+    ["light", "lighter than"],
+    ["dark", "equal to"],
+  ] as const)("in the %s scheme gray-400 is %s gray-300", async (scheme, relation) => {
     const { page } = await ui.open("/", { colorScheme: scheme });
     const [g300, g400] = [await resolved(page, "--tn-gray-300"), await resolved(page, "--tn-gray-400")];
     const level = (rgb: string) => Number(rgb.match(/\d+/)![0]);
-    if (relation === "equal") expect(g400).toBe(g300);
+    if (relation === "equal to") expect(g400).toBe(g300);
     else expect(level(g400)).toBeGreaterThan(level(g300));
   });
 
