@@ -132,6 +132,22 @@ describe("Tooltip click text", () => {
     expect(await labelText(page)).toBe("コピー@1");
   });
 
+  it("with a delay waits that long after the pointer enters, and not at all once it left", async () => {
+    const { page } = await openWithClock();
+    await page.hover("#tipDelayed");
+    await page.clock.runFor(450);
+    expect(await labelText(page)).toBe("none");
+    await page.clock.runFor(100);
+    await page.clock.runFor(50);
+    expect(await labelText(page)).toBe("遅れて表示@1");
+    await page.hover("#outside");
+    await page.hover("#tipDelayed");
+    await page.clock.runFor(300);
+    await page.hover("#outside");
+    await page.clock.runFor(1000);
+    expect(await labelText(page)).toBe("none");
+  });
+
   it("without onClick just hides, and stays hidden until the pointer enters again", async () => {
     const { page } = await openWithClock();
     await page.hover("#tipPlain");
