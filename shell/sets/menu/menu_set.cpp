@@ -2,6 +2,7 @@
 
 #include "shell/core/app_handle.hpp"
 #include "shell/core/arguments.hpp"
+#include "shell/core/fatal_stop.hpp"
 #include "shell/sets/menu/menu_items.hpp"
 
 namespace tv::sets {
@@ -19,10 +20,8 @@ struct MenuResource final : shell::Resource {
   std::function<void(std::function<void()>)> post_to_main;
 
   ~MenuResource() override {
-    if (native && post_to_main) {
-      auto* released = native.release();
-      post_to_main([released] { delete released; });
-    }
+    if (!native || shell::on_main_thread() || !post_to_main) return;
+    post_to_main([released = native.release()] { delete released; });
   }
 };
 
