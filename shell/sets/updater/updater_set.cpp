@@ -16,6 +16,7 @@
 #include "shell/sets/updater/update_installation.hpp"
 #include "shell/sets/updater/updater_error.hpp"
 #include "shell/sets/updater/updater_settings.hpp"
+#include "shell/sets/updater/updater_test_seam.hpp"
 
 namespace tv::sets {
 namespace {
@@ -45,14 +46,9 @@ class PendingUpdateResource final : public shell::Resource {
   std::optional<std::vector<std::uint8_t>> verifiedPackage_;
 };
 
-updater::HttpOptions httpOptions(const std::string& currentVersion) {
-  updater::HttpOptions http;
-  http.userAgent = "tolvane-ventrel-updater/" + currentVersion;
-#if defined(TV_UPDATER_TEST_TRUST)
-  // Test builds only: lets a test peer with its own certificate stand in for the server.
-  if (const char* ca = std::getenv("TV_UPDATER_TEST_CA_FILE"); ca && *ca) http.caFile = ca;
-#endif
-  return http;
+UpdaterTestOverrides testOverrides() {
+  return updater_test_overrides_from_environment ? updater_test_overrides_from_environment()
+                                                 : UpdaterTestOverrides{};
 }
 
 std::optional<std::string> systemRoot() {
@@ -66,12 +62,18 @@ class UpdaterSet final : public shell::CommandSet {
 
   void setup(shell::AppHandle& app, const shell::Json& settings) override {
     currentVersion_ = app.package_info().version.to_string();
+    http_.userAgent = "tolvane-ventrel-updater/" + currentVersion_;
     try {
       settings_ =
           updater::readUpdaterSettings(settings.is_null() ? Json::object() : Json(settings));
     } catch (const updater::UpdaterError& e) {
       settingsError_ = e.what();  // every call then fails with it; the application runs on
+      return;
     }
+    auto overrides = testOverrides();
+    http_.caFile = overrides.caFile;
+    if (overrides.endpoint) settings_->endpoints = {*overrides.endpoint};
+    if (overrides.pubkey) settings_->pubkey = *overrides.pubkey;
   }
 
   bool handle(shell::Call& call, shell::AppHandle& app) override {
@@ -102,8 +104,7 @@ class UpdaterSet final : public shell::CommandSet {
   }
 
   void check(const shell::Call& call, shell::AppHandle& app) {
-    updater::CheckInputs inputs{*settings_, currentVersion_, updater::buildPlatform(),
-                                httpOptions(currentVersion_)};
+    updater::CheckInputs inputs{*settings_, currentVersion_, updater::buildPlatform(), http_};
     auto update = updater::checkForUpdate(inputs);
     if (!update) {
       call.responder.resolve(updater::updateRecord(std::nullopt, nullptr));
@@ -118,8 +119,7 @@ class UpdaterSet final : public shell::CommandSet {
     auto pending = pendingUpdate(call, app);
     auto channel = progressChannel(call);
     pending->keepVerifiedPackage(updater::downloadVerifiedPackage(
-        pending->update(), *settings_, httpOptions(currentVersion_),
-        [&](Json m) { channel.send(std::move(m)); }));
+        pending->update(), *settings_, http_, [&](Json m) { channel.send(std::move(m)); }));
     call.responder.resolve(nullptr);
   }
 
@@ -134,8 +134,7 @@ class UpdaterSet final : public shell::CommandSet {
   void downloadAndInstall(const shell::Call& call, shell::AppHandle& app) {
     auto pending = pendingUpdate(call, app);
     auto channel = progressChannel(call);
-    auto package = updater::downloadVerifiedPackage(pending->update(), *settings_,
-                                                    httpOptions(currentVersion_),
+    auto package = updater::downloadVerifiedPackage(pending->update(), *settings_, http_,
                                                     [&](Json m) { channel.send(std::move(m)); });
     installAndExit(package, app);
   }
@@ -174,6 +173,7 @@ class UpdaterSet final : public shell::CommandSet {
   }
 
   std::string currentVersion_;
+  updater::HttpOptions http_;
   std::optional<updater::UpdaterSettings> settings_;
   std::optional<std::string> settingsError_;
 };
