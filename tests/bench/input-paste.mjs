@@ -1,16 +1,54 @@
 // Benchmark of the input panel with 10,000 rows in Chromium: a page-level paste, a paste into a
 // field, storing one typed row, and the frame times while the table scrolls. Run on demand:
 //   node tests/bench/input-paste.mjs
+import { createReadStream, existsSync, mkdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { extname, join, resolve } from "node:path";
 import { chromium } from "playwright-core";
-import { runnerImport } from "vite";
+import { build } from "vite";
 
 const ROWS = 10_000;
 const root = process.cwd();
-const { module: fixtures } = await runnerImport("/tests/ui/rig/fixtureBuild.ts", { root });
-const { module: server } = await runnerImport("/tests/ui/rig/staticServer.ts", { root });
 
-const out = await fixtures.ensureFixtures();
-const site = await server.startStaticServer(out, { "/__fixtures__/": out });
+// The input panel's browser-test fixture, bundled on its own into artifacts/.bench-input.
+const out = resolve(root, "artifacts/.bench-input");
+const src = `${out}.src`;
+rmSync(out, { recursive: true, force: true });
+rmSync(src, { recursive: true, force: true });
+mkdirSync(src, { recursive: true });
+writeFileSync(
+  join(src, "main.tsx"),
+  'import "@/styles/globals.css";\nimport { createRoot } from "react-dom/client";\n' +
+    `import Fixture from "${resolve(root, "tests/ui/input/fixtures/inputArea")}";\n` +
+    'createRoot(document.getElementById("root")!).render(<Fixture />);\n',
+);
+writeFileSync(
+  join(src, "index.html"),
+  '<!doctype html><html lang="ja"><head><meta charset="utf-8"></head><body><div id="root"></div>' +
+    '<script type="module" src="./main.tsx"></script></body></html>',
+);
+await build({
+  configFile: false,
+  root: src,
+  base: "/",
+  logLevel: "error",
+  resolve: { alias: { "@": resolve(root, "app") } },
+  build: { outDir: out, emptyOutDir: true, minify: false },
+});
+
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css", ".woff2": "font/woff2" };
+const server = createServer((req, res) => {
+  const path = new URL(req.url, "http://x").pathname;
+  const file = join(out, path === "/" ? "index.html" : path);
+  if (!file.startsWith(out) || !existsSync(file) || !statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
+  createReadStream(file).pipe(res);
+});
+await new Promise((done) => server.listen(0, "127.0.0.1", done));
+const site = { origin: `http://127.0.0.1:${server.address().port}`, close: () => new Promise((done) => server.close(done)) };
 const browser = await chromium.launch({
   executablePath: "/usr/bin/chromium",
   args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -28,7 +66,7 @@ async function openPage() {
   await page.addInitScript(() => {
     window.__TV_IPC__ = { key: "f".repeat(64), base: `${location.origin}/__tv_ipc__/`, channels: new Map(), nextChannelId: 1, deliver() {} };
   });
-  await page.goto(`${site.origin}/__fixtures__/input/inputArea/`, { waitUntil: "load" });
+  await page.goto(`${site.origin}/`, { waitUntil: "load" });
   await page.waitForSelector("#state");
   return page;
 }

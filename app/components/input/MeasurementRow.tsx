@@ -4,6 +4,7 @@ import { Warning } from "@phosphor-icons/react";
 import clsx from "clsx";
 import { useAtomValue } from "jotai";
 import { useMemo, useState } from "react";
+import type { CSSProperties } from "react";
 import Tooltip from "@/components/frame/Tooltip";
 import { samplesAtom, useCurrentSampleData } from "@/lib/state";
 import type { SampleRow } from "@/lib/state";
@@ -19,9 +20,13 @@ export interface MeasurementRowProps {
   index: number;
   refs: RowRefs[];
   autoFocus?: boolean;
+  /** Plays the animation of a created line; off for lines a large table draws while scrolling. */
+  highlight?: boolean;
+  /** Placement of the line inside a large table that draws only the lines in view. */
+  style?: CSSProperties;
 }
 
-export function MeasurementRow({ index, refs, autoFocus = false }: MeasurementRowProps) {
+export function MeasurementRow({ index, refs, autoFocus = false, highlight = true, style }: MeasurementRowProps) {
   const samples = useAtomValue(samplesAtom);
   const { data, setData } = useCurrentSampleData(samples);
   const { length, setLength, width, setWidth } = useRowValues(data, index);
@@ -45,7 +50,7 @@ export function MeasurementRow({ index, refs, autoFocus = false }: MeasurementRo
   };
 
   return (
-    <div className={clsx(styles.row, styles.highlight)}>
+    <div className={clsx(styles.row, highlight && styles.highlight)} style={style} data-row={index}>
       {/* The table owns the one row menu; it finds the row through this attribute. */}
       <div className={clsx(styles.id, message && styles.error)} data-row-index={index}>
         {message ? (

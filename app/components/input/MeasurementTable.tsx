@@ -3,28 +3,53 @@
 import { Plus } from "@phosphor-icons/react";
 import clsx from "clsx";
 import { useAtomValue } from "jotai";
-import { useMemo, useRef } from "react";
-import type { CSSProperties, MouseEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import type { CSSProperties, FocusEvent, MouseEvent, ReactNode } from "react";
 import { useContextMenu } from "@/components/frame/useContextMenu";
 import { useScrollShadow } from "@/components/frame/useScrollShadow";
 import { sampleColors, samplesAtom, useCurrentSampleData } from "@/lib/state";
 import type { SampleRow } from "@/lib/state";
 import { MeasurementRow } from "./MeasurementRow";
+import { RevealRowContext } from "./RevealRowContext";
 import styles from "./Table.module.css";
 import { useDocumentPaste } from "./useDocumentPaste";
 import { useRowRefs } from "./useRowRefs";
+import { useRowWindow } from "./useRowWindow";
 
 const emptyRow = (): SampleRow => ["", ""];
+
+const rowOf = (target: EventTarget | null): number | null => {
+  const line = (target as Element | null)?.closest?.("[data-row]");
+  return line ? Number(line.getAttribute("data-row")) : null;
+};
 
 export function MeasurementTable() {
   const samples = useAtomValue(samplesAtom);
   const { data, setData, current } = useCurrentSampleData(samples);
   const refs = useRowRefs(data.length);
   const [scrollRef, showTop, showBottom] = useScrollShadow();
+  const { windowed, first, last, rowHeight } = useRowWindow(scrollRef, data.length);
   useDocumentPaste();
 
   const color = sampleColors[current];
   const addRow = () => setData([...data, emptyRow()]);
+
+  // Positions from `newFrom` on did not exist in the last drawn table: their lines are created now.
+  const drawnCount = useRef(data.length);
+  const newFrom = drawnCount.current;
+  useEffect(() => {
+    drawnCount.current = data.length;
+  });
+
+  // A large table keeps drawing the focused row and a row about to take the focus, wherever the view is.
+  const [focusedRow, setFocusedRow] = useState<number | null>(null);
+  const [revealedRow, setRevealedRow] = useState<number | null>(null);
+  const reveal = useCallback((index: number) => setRevealedRow(index), []);
+  const onFocus = (event: FocusEvent) => {
+    setFocusedRow(rowOf(event.target));
+    setRevealedRow(null);
+  };
+  const onBlur = () => setFocusedRow(null);
 
   // One native menu for all rows instead of one per row: a paste of thousands of rows would
   // otherwise build as many menus on the host. The right-clicked row is noted just before popup.
@@ -49,6 +74,35 @@ export function MeasurementTable() {
     onContextMenu(event);
   };
 
+  const lastIndex = data.length - 1;
+  const line = (index: number, style?: CSSProperties): ReactNode => (
+    <MeasurementRow
+      key={`table-row-${index}`}
+      index={index}
+      refs={refs}
+      autoFocus={index === lastIndex && (!windowed || index >= newFrom)}
+      highlight={!windowed || index >= newFrom}
+      style={style}
+    />
+  );
+
+  // Both modes keep the lines in one holder, so crossing the size limit keeps every line mounted.
+  let lines: ReactNode[];
+  let holderStyle: CSSProperties | undefined;
+  if (!windowed) {
+    lines = data.map((_, index) => line(index));
+  } else {
+    const drawn = new Set<number>();
+    for (let index = first; index <= last; index++) drawn.add(index);
+    for (const pinned of [focusedRow, revealedRow, newFrom <= lastIndex ? lastIndex : null]) {
+      if (pinned !== null && pinned >= 0 && pinned <= lastIndex) drawn.add(pinned);
+    }
+    lines = [...drawn]
+      .sort((a, b) => a - b)
+      .map((index) => line(index, { position: "absolute", top: index * rowHeight, left: 0, right: 0 }));
+    holderStyle = { position: "relative", height: data.length * rowHeight };
+  }
+
   return (
     <div className={styles.table}>
       <div className={clsx(styles.row, styles.thead)}>
@@ -63,6 +117,8 @@ export function MeasurementTable() {
           className={styles.tbodycontent}
           style={{ "--focus-color": color } as CSSProperties}
           onContextMenu={onRowContextMenu}
+          onFocus={onFocus}
+          onBlur={onBlur}
         >
           {data.length === 0 ? (
             <div className={clsx(styles.row, styles.empty)} onClick={addRow}>
@@ -72,22 +128,15 @@ export function MeasurementTable() {
               </div>
             </div>
           ) : (
-            <>
-              {data.map((_, index) => (
-                <MeasurementRow
-                  key={`table-row-${index}`}
-                  index={index}
-                  refs={refs}
-                  autoFocus={index === data.length - 1}
-                />
-              ))}
+            <RevealRowContext.Provider value={reveal}>
+              <div style={holderStyle}>{lines}</div>
               <div className={clsx(styles.row, styles.add)} onClick={addRow}>
                 <div className={styles.id} />
                 <div className={styles.text}>
                   <Plus size={16} weight="bold" /> 行を追加
                 </div>
               </div>
-            </>
+            </RevealRowContext.Provider>
           )}
         </div>
         <div className={clsx(styles.overlay, styles.top, showTop && styles.show)} />

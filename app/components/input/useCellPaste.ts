@@ -1,10 +1,11 @@
 import { useAtomValue } from "jotai";
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useContext, useEffect, useRef, useState } from "react";
 import type { ClipboardEvent, RefObject } from "react";
 import { toast } from "react-toastify";
 import { samplesAtom, useCurrentSampleData } from "@/lib/state";
 import { mergePastedRows, parseClipboardText, rowsReadMessage, spliceMergedRows } from "@/lib/paste";
 import type { Column } from "@/lib/paste";
+import { RevealRowContext } from "./RevealRowContext";
 import type { RowRefs } from "./useRowRefs";
 
 // Long enough to cover the blur that the focus move after a paste causes.
@@ -20,6 +21,7 @@ export interface CellPaste {
 export function useCellPaste(refs: RowRefs[], index: number): CellPaste {
   const samples = useAtomValue(samplesAtom);
   const { data, setData } = useCurrentSampleData(samples);
+  const reveal = useContext(RevealRowContext);
   const isPasting = useRef(false);
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const [focusIndex, setFocusIndex] = useState<number | null>(null);
@@ -48,10 +50,11 @@ export function useCellPaste(refs: RowRefs[], index: number): CellPaste {
       if (!merged) return;
       setData(spliceMergedRows(data, merged, index, parsed.dimension));
       event.preventDefault();
+      reveal(index + merged.length - 1);
       setFocusIndex(index + merged.length - 1);
       toast(rowsReadMessage(merged.length));
     },
-    [data, setData, index],
+    [data, setData, index, reveal],
   );
 
   return { handlePaste, isPasting };
