@@ -110,19 +110,25 @@ describe("chart export", () => {
 
   it("saves a picture of the dialog with the watermark as JPEG", async () => {
     const { page, host } = await openDialog("boxplot");
-    await chooseExport(page, "JPGで保存");
-    // The capturing look: controls hidden, watermark shown, spinner above.
-    await page.waitForFunction(() => {
-      const watermark = document.querySelector("[class*=created]");
-      const controls = document.querySelector("#modal-root [class*=actions]");
-      return (
-        document.querySelector("[class*=loading]") !== null &&
-        watermark !== null &&
-        getComputedStyle(watermark).display !== "none" &&
-        controls !== null &&
-        getComputedStyle(controls).display === "none"
-      );
+    // The capturing look may come and go between two polls, so the page itself watches for it.
+    await page.evaluate(() => {
+      const state = window as unknown as { sawCapturingLook: boolean };
+      state.sawCapturingLook = false;
+      new MutationObserver(() => {
+        const watermark = document.querySelector("[class*=created]");
+        const controls = document.querySelector("#modal-root [class*=actions]");
+        if (
+          document.querySelector("[class*=loading]") &&
+          watermark &&
+          getComputedStyle(watermark).display !== "none" &&
+          controls &&
+          getComputedStyle(controls).display === "none"
+        ) {
+          state.sawCapturingLook = true;
+        }
+      }).observe(document.body, { subtree: true, childList: true, attributes: true });
     });
+    await chooseExport(page, "JPGで保存");
     const write = await host.waitForCall("plugin:fs|write_file");
     const options = (host.callsOf("plugin:dialog|save")[0].args as { options: { filters: unknown; defaultPath: string } }).options;
     expect(options.filters).toEqual([{ name: "JPEG", extensions: ["jpg", "jpeg"] }]);
@@ -133,6 +139,7 @@ describe("chart export", () => {
     expect(image.width).toBe(1000);
     expect(image.height).toBe(650);
     expect(image.alpha).toBe(255);
+    expect(await page.evaluate(() => (window as unknown as { sawCapturingLook: boolean }).sawCapturingLook)).toBe(true);
     await expect.poll(() => page.locator("[class*=loading]").count()).toBe(0);
     expect(await page.locator("[class*=created]").isVisible()).toBe(false);
     await expect.poll(() => toasts(page)).toContain("画像を保存しました");

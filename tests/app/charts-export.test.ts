@@ -1,0 +1,99 @@
+// A chart exported as PNG through the real host: the test-only host whose save dialog a script
+// answers (tolvane-ventrel-scripted-dialogs), run under WebKitWebDriver on a virtual screen.
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { HostApp, hostBinary } from "./harness";
+
+const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
+
+async function until<T>(probe: () => Promise<T | undefined> | T | undefined, what: string, timeoutMs = 20_000): Promise<T> {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe();
+    if (value !== undefined) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+describe.skipIf(!existsSync(scriptedHost))("chart export in the running application", () => {
+  let app: HostApp;
+  let dialogFolder: string;
+  let files: string;
+
+  beforeAll(async () => {
+    dialogFolder = mkdtempSync(join(tmpdir(), "tv-chart-dialogs-"));
+    files = mkdtempSync(join(tmpdir(), "tv-chart-files-"));
+    app = await HostApp.start({ binary: scriptedHost, env: { TV_TEST_DIALOG_DIR: dialogFolder } });
+  });
+
+  afterAll(async () => {
+    await app?.stop();
+    rmSync(dialogFolder, { recursive: true, force: true });
+    rmSync(files, { recursive: true, force: true });
+  });
+
+  it("saves the scatter plot as a PNG of the drawing's size and confirms it", async () => {
+    const target = join(files, "chart.png");
+    writeFileSync(join(dialogFolder, "answers.json"), JSON.stringify([target]));
+
+    // The page empties the selected sample once at start; paste once the table shows.
+    await until(
+      () => app.execute<boolean>("return document.body.textContent.includes('数値を入力またはペースト');").then((ok) => ok || undefined),
+      "the input table",
+    );
+    await app.execute(
+      `const data = new DataTransfer();
+       data.setData("text/plain", "10\\t5\\n12\\t6\\n11\\t5.5\\n13\\t6.1\\n15\\t7");
+       document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));`,
+    );
+    await until(
+      () => app.execute<boolean>("return !!document.querySelector('[data-testid=charts-column] svg[role=img]');").then((ok) => ok || undefined),
+      "the chart cards",
+    );
+    await app.execute("document.querySelector('button[data-chart=scatter]').click();");
+    const size = await until(
+      () =>
+        app.execute<{ width: number; height: number } | null>(
+          `const svg = document.querySelector("#modal-content svg[role=img]");
+           return svg && Number(svg.getAttribute("width")) > 0
+             ? { width: Number(svg.getAttribute("width")), height: Number(svg.getAttribute("height")) }
+             : null;`,
+        ).then((value) => value ?? undefined),
+      "the dialog's drawing",
+    );
+    await app.execute("document.querySelector('#modal-root [class*=actions] button').click();");
+    await until(
+      () =>
+        app.execute<boolean>(
+          `const entry = [...document.querySelectorAll("#modal-root button")].find((b) => b.textContent.includes("PNG(透過)で保存"));
+           if (entry) entry.click();
+           return !!entry;`,
+        ).then((ok) => ok || undefined),
+      "the export menu",
+    );
+
+    const png = await until(() => (existsSync(target) && readFileSync(target).length > 24 ? readFileSync(target) : undefined), "the PNG file");
+    expect([...png.subarray(0, 8)]).toEqual([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    expect(png.readUInt32BE(16)).toBe(Math.floor(size.width));
+    expect(png.readUInt32BE(20)).toBe(Math.floor(size.height));
+    // Colour type 6: RGBA, so the background can stay transparent.
+    expect(png[25]).toBe(6);
+
+    const log = readFileSync(join(dialogFolder, "log.jsonl"), "utf8").trim().split("\n").map((line) => JSON.parse(line));
+    expect(log.at(-1)).toMatchObject({ dialog: "save", filters: [{ name: "PNG", extensions: ["png"] }] });
+    expect(String(log.at(-1).defaultPath)).toMatch(/^tnv-output-\d+\.png$/);
+
+    const toasts = await until(
+      () =>
+        app.execute<string[]>("return [...document.querySelectorAll('.Toastify__toast')].map((t) => t.textContent);").then((texts) =>
+          texts.includes("画像を保存しました") ? texts : undefined,
+        ),
+      "the notification",
+    );
+    expect(toasts).toContain("画像を保存しました");
+    await app.screenshot("charts-export-png");
+  });
+});
