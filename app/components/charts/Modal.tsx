@@ -113,7 +113,6 @@ export default function Modal({ isOpen, onClose, title, titleKey, children, acti
           </div>
         </div>
         <div className={styles.created}>
-          {/* eslint-disable-next-line @next/next/no-img-element */}
           <img src="/createdon.png" alt="" width={148} height={16} />
         </div>
       </div>
