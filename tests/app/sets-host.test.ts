@@ -115,6 +115,14 @@ describe.skipIf(!existsSync(scriptedHost))("command sets in the running applicat
     expect(dialogLog().at(-1)).toMatchObject({ dialog: "message", message: "Sure?", buttons: "ok_cancel" });
   });
 
+  it("every page carries the opener's link-click script and the dialog set's alert", async () => {
+    const installed = await app.execute<{ linkClicks: boolean; alert: string }>(
+      "return { linkClicks: window.__TV_LINK_CLICK__ === true, alert: String(window.alert) };",
+    );
+    expect(installed.linkClicks).toBe(true);
+    expect(installed.alert).toContain("plugin:dialog|message");
+  });
+
   it("open_url refuses a file: address", async () => {
     const refused = await app.call("plugin:opener|open_url", {
       body: JSON.stringify({ url: "file:///etc/passwd" }),
