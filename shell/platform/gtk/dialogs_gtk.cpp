@@ -115,9 +115,7 @@ class GtkDialogs final : public Dialogs {
   }
 
   void show_message(Window* parent, const MessageDialogOptions& options, ChoiceDone done) override {
-    GtkMessageType type = options.buttons == MessageDialogOptions::Buttons::ok
-                              ? GTK_MESSAGE_INFO
-                              : GTK_MESSAGE_QUESTION;
+    GtkMessageType type = GTK_MESSAGE_INFO;
     if (options.kind == MessageKind::warning) type = GTK_MESSAGE_WARNING;
     if (options.kind == MessageKind::error) type = GTK_MESSAGE_ERROR;
     GtkWidget* dialog = gtk_message_dialog_new(
