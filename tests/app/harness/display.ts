@@ -40,7 +40,6 @@ export async function displayEnvironment(): Promise<Record<string, string>> {
     DISPLAY: await virtualDisplay(),
     GSETTINGS_BACKEND: "memory",
     NO_AT_BRIDGE: "1",
-    WEBKIT_DISABLE_COMPOSITING_MODE: "1",
   };
 }
 

@@ -1,0 +1,81 @@
+#include "shell/core/dispatcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "src/run.hpp"
+#include "tests/cpp/host/call_fixture.hpp"
+
+namespace {
+
+using namespace tv::shell;
+using tv::test::RecordedCall;
+
+class AllowAll final : public AccessAuthority {
+ public:
+  bool allows(std::string_view, const Caller& caller) const override { return caller.origin.is_local(); }
+  Scope global_scope(std::string_view) const override { return {}; }
+};
+
+class EchoSet final : public CommandSet {
+ public:
+  std::string name() const override { return "echo"; }
+  bool handle(Call& call, AppHandle&) override {
+    if (call.command_name() == "say") {
+      call.responder.resolve(call.arguments.json);
+      return true;
+    }
+    if (call.command_name() == "throw") throw std::runtime_error("the echo broke");
+    return false;
+  }
+};
+
+struct DispatchFixture : ::testing::Test {
+  AllowAll authority;
+  tv::test::EmptyApp app;
+  CommandDispatcher dispatcher{[] {
+                                 std::vector<std::unique_ptr<CommandSet>> sets;
+                                 sets.push_back(std::make_unique<EchoSet>());
+                                 return sets;
+                               }(),
+                               [](Call call) { return tv::call_router_once(std::move(call)); }, authority};
+
+  Answer run(const std::string& command, Json args = Json::object(), bool local = true) {
+    RecordedCall c(command, std::move(args));
+    if (!local) c.call.caller.origin = Origin{Origin::Kind::remote, "https://example.com/"};
+    const auto answers = c.answers;
+    dispatcher.dispatch(std::move(c.call), app);
+    EXPECT_EQ(answers->size(), 1u) << command;
+    return answers->empty() ? Answer{} : answers->front();
+  }
+};
+
+TEST_F(DispatchFixture, RoutesToSetsAndRouter) {
+  EXPECT_EQ(run("plugin:echo|say", Json{{"x", 1}}).value, (Json{{"x", 1}}));
+  EXPECT_EQ(run("greet", Json{{"name", "a"}}).value,
+            "Hello, a! You've been greeted from the Tolvane Ventrel host.");
+}
+
+TEST_F(DispatchFixture, RejectsWhatNobodyHandlesWithNotFound) {
+  for (const char* name : {"Greet", "greet ", "nothing", "plugin:echo|shout", "plugin:nosuchset|x"}) {
+    const Answer a = run(name);
+    EXPECT_EQ(a.kind, Answer::Kind::error);
+    EXPECT_EQ(a.value, std::string("Command ") + name + " not found");
+  }
+}
+
+TEST_F(DispatchFixture, ChecksPluginNamesBeforeLookingForTheSet) {
+  const Answer a = run("plugin:echo|say", Json::object(), false);
+  EXPECT_EQ(a.value, "Command plugin:echo|say not allowed by ACL");
+  // The router's own commands are not checked.
+  EXPECT_EQ(run("greet", Json{{"name", "r"}}, false).kind, Answer::Kind::json);
+}
+
+TEST_F(DispatchFixture, TurnsAThrowingHandlerIntoARejection) {
+  const Answer a = run("plugin:echo|throw");
+  EXPECT_EQ(a.kind, Answer::Kind::error);
+  EXPECT_EQ(a.value, "the echo broke");
+}
+
+}  // namespace
