@@ -25,6 +25,14 @@ describe("the running host", () => {
     await app.screenshot("host-window");
   });
 
+  it("cannot be made smaller than 600 x 400 and stays resizable", async () => {
+    const small = await app.session.setWindowRect({ width: 300, height: 200 });
+    expect([small.width, small.height]).toEqual([600, 400]);
+    const large = await app.session.setWindowRect({ width: 1100, height: 700 });
+    expect([large.width, large.height]).toEqual([1100, 700]);
+    await app.session.setWindowRect({ width: 1000, height: 650 });
+  });
+
   it("shows the page served from the embedded file table", async () => {
     expect(await app.session.url()).toBe("tolvane://localhost/index.html");
     const page = await app.fetchAsset("/index.html");
