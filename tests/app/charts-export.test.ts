@@ -35,6 +35,20 @@ describe.skipIf(!existsSync(scriptedHost))("chart export in the running applicat
     rmSync(files, { recursive: true, force: true });
   });
 
+  /** Enters a cell as typing does: the field gets the text and hears an input event. */
+  async function typeInto(column: string, row: number, text: string) {
+    await app.execute(
+      `const [column, row, text] = arguments;
+       const field = document.querySelectorAll('input[data-column="' + column + '"]')[row];
+       field.focus();
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(field, text);
+       field.dispatchEvent(new Event("input", { bubbles: true }));`,
+      column,
+      row,
+      text,
+    );
+  }
+
   it("saves the scatter plot as a PNG of the drawing's size and confirms it", async () => {
     const target = join(files, "chart.png");
     writeFileSync(join(dialogFolder, "answers.json"), JSON.stringify([target]));
@@ -44,14 +58,33 @@ describe.skipIf(!existsSync(scriptedHost))("chart export in the running applicat
       () => app.execute<boolean>("return document.body.textContent.includes('数値を入力またはペースト');").then((ok) => ok || undefined),
       "the input table",
     );
-    await app.execute(
-      `const data = new DataTransfer();
-       data.setData("text/plain", "10\\t5\\n12\\t6\\n11\\t5.5\\n13\\t6.1\\n15\\t7");
-       document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));`,
-    );
+    // Typed into the table as a user would; a synthetic paste carries no text in this web view.
+    const rows = [["10", "5"], ["12", "6"], ["11", "5.5"], ["13", "6.1"], ["15", "7"]];
+    for (const [index, [length, width]] of rows.entries()) {
+      const opener = index === 0 ? "数値を入力またはペースト" : "行を追加";
+      await app.execute(
+        `const text = arguments[0];
+         const target = [...document.querySelectorAll("button, div, span, p")].reverse().find((el) => el.textContent.trim() === text);
+         target.click();`,
+        opener,
+      );
+      for (const [column, value] of [["length", length], ["width", width]] as const) {
+        await until(
+          () => app.execute<number>(`return document.querySelectorAll('input[data-column="${column}"]').length;`).then((n) => (n > index ? n : undefined)),
+          `the ${column} field of row ${index + 1}`,
+        );
+        await typeInto(column, index, value);
+      }
+    }
+    await app.execute("document.activeElement && document.activeElement.blur();");
+    // The rows reach the chart: the scatter card draws one circle per row.
     await until(
-      () => app.execute<boolean>("return !!document.querySelector('[data-testid=charts-column] svg[role=img]');").then((ok) => ok || undefined),
-      "the chart cards",
+      () =>
+        app.execute<number>(
+          `const path = document.querySelector("[data-testid=charts-column] svg[role=img] path[style*='--tn-purple']");
+           return path ? (path.getAttribute("d").match(/M/g) || []).length : 0;`,
+        ).then((count) => (count === 5 ? count : undefined)),
+      "the pasted rows in the scatter card",
     );
     await app.execute("document.querySelector('button[data-chart=scatter]').click();");
     const size = await until(
