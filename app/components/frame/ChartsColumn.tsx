@@ -79,7 +79,7 @@ export default function ChartsColumn({ statistics, mode }: ChartsColumnProps) {
             }
             action={
               <Tooltip content="拡大表示" position="left" className={styles.enlarge}>
-                <button type="button" data-chart={key} onClick={open}>
+                <button type="button" aria-label="拡大表示" data-chart={key} onClick={open}>
                   <ArrowsOutSimple size={18} weight="bold" />
                 </button>
               </Tooltip>
