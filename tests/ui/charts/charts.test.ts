@@ -109,4 +109,21 @@ describe("chart cards", () => {
     expect(low[1]).toBeCloseTo(geometry.height - 25 - 50, 0);
     expect(high[1]).toBeCloseTo(5 + 50, 0);
   });
+
+  it("measures again after a burst of window resizes", async () => {
+    const { page } = await ui.openFixture("charts/charts", { viewport: { width: 1000, height: 650 } });
+    await setSamples(page, threeSamples);
+    await page.waitForSelector("[data-testid=charts-column] svg[role=img]");
+    const scatterWidth = () =>
+      page.evaluate(() => {
+        const content = document.querySelector("[data-testid=charts-column] [class*=chartContent]")!;
+        return { drawing: Number(content.querySelector("svg[role=img]")!.getAttribute("width")), box: content.clientWidth };
+      });
+    await expect.poll(async () => (await scatterWidth()).drawing).toBe((await scatterWidth()).box);
+    for (const width of [1100, 1200, 1300]) await page.setViewportSize({ width, height: 650 });
+    await expect.poll(async () => {
+      const { drawing, box } = await scatterWidth();
+      return drawing === box && box > 1200;
+    }).toBe(true);
+  });
 });
