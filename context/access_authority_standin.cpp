@@ -13,8 +13,9 @@ class LocalMainWindowAuthority final : public tv::shell::AccessAuthority {
   }
   tv::shell::Scope global_scope(std::string_view set_name) const override {
     if (set_name != "opener") return {};
-    return {{{{"url", "mailto:*"}}, {{"url", "tel:*"}}, {{"url", "http://*"}}, {{"url", "https://*"}}},
-            {}};
+    return {
+        {{{"url", "mailto:*"}}, {{"url", "tel:*"}}, {{"url", "http://*"}}, {{"url", "https://*"}}},
+        {}};
   }
 };
 

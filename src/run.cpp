@@ -71,7 +71,8 @@ void run() {
   builder = std::move(builder).register_set(sets::make_dialog_set());
   builder = std::move(builder).register_set(sets::make_fs_set());
   builder = std::move(builder).register_set(sets::make_opener_set(true));
-  builder = std::move(builder).install_router([](shell::Call call) { return call_router_once(std::move(call)); });
+  builder = std::move(builder).install_router(
+      [](shell::Call call) { return call_router_once(std::move(call)); });
 
   ContextThread thread{std::string(kContextThreadName), std::nullopt};
   pthread_attr_t attributes;
@@ -86,13 +87,15 @@ void run() {
   pthread_join(handle, nullptr);
 
   if (!thread.result) {
-    std::fputs("error: the generated application context of Tolvane Ventrel failed during its creation\n",
-               stderr);
+    std::fputs(
+        "error: the generated application context of Tolvane Ventrel failed during its creation\n",
+        stderr);
     std::fflush(stderr);
     std::exit(101);
   }
 
-  const std::string error = shell::platform::run_event_loop(std::move(builder), std::move(*thread.result));
+  const std::string error =
+      shell::platform::run_event_loop(std::move(builder), std::move(*thread.result));
   shell::fatal_stop("error while running the Tolvane Ventrel shell application", error);
 }
 

@@ -11,11 +11,21 @@ std::string quoted_debug(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
           char buffer[16];
@@ -33,7 +43,8 @@ std::string float_text(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   std::string text(buffer, result.ptr);
   if (text.find('.') == std::string::npos) text += ".0";
   return text;
@@ -66,19 +77,33 @@ std::string bytes_payload_reason(std::string_view command, std::string_view key)
 std::string invalid_type_reason(const Json& found, std::string_view expected) {
   std::string kind;
   switch (found.type()) {
-    case Json::value_t::null: kind = "unit value"; break;
-    case Json::value_t::boolean: kind = found.get<bool>() ? "boolean `true`" : "boolean `false`"; break;
+    case Json::value_t::null:
+      kind = "unit value";
+      break;
+    case Json::value_t::boolean:
+      kind = found.get<bool>() ? "boolean `true`" : "boolean `false`";
+      break;
     case Json::value_t::number_unsigned:
       kind = "integer `" + std::to_string(found.get<std::uint64_t>()) + "`";
       break;
     case Json::value_t::number_integer:
       kind = "integer `" + std::to_string(found.get<std::int64_t>()) + "`";
       break;
-    case Json::value_t::number_float: kind = "floating point `" + float_text(found.get<double>()) + "`"; break;
-    case Json::value_t::string: kind = "string " + quoted_debug(found.get<std::string>()); break;
-    case Json::value_t::array: kind = "sequence"; break;
-    case Json::value_t::object: kind = "map"; break;
-    default: kind = "value"; break;
+    case Json::value_t::number_float:
+      kind = "floating point `" + float_text(found.get<double>()) + "`";
+      break;
+    case Json::value_t::string:
+      kind = "string " + quoted_debug(found.get<std::string>());
+      break;
+    case Json::value_t::array:
+      kind = "sequence";
+      break;
+    case Json::value_t::object:
+      kind = "map";
+      break;
+    default:
+      kind = "value";
+      break;
   }
   std::string text = "invalid type: ";
   text.append(kind).append(", expected ").append(expected);

@@ -25,9 +25,23 @@ bool starts_with_bytes(std::span<const std::uint8_t> content, std::string_view s
 }
 
 bool looks_like_html(std::span<const std::uint8_t> content) {
-  static constexpr std::array<std::string_view, 17> tags = {
-      "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1",    "<DIV", "<FONT", "<TABLE",
-      "<A",             "<STYLE", "<TITLE", "<B",   "<BODY",   "<BR",    "<P",   "<!--"};
+  static constexpr std::array<std::string_view, 17> tags = {"<!DOCTYPE HTML",
+                                                            "<HTML",
+                                                            "<HEAD",
+                                                            "<SCRIPT",
+                                                            "<IFRAME",
+                                                            "<H1",
+                                                            "<DIV",
+                                                            "<FONT",
+                                                            "<TABLE",
+                                                            "<A",
+                                                            "<STYLE",
+                                                            "<TITLE",
+                                                            "<B",
+                                                            "<BODY",
+                                                            "<BR",
+                                                            "<P",
+                                                            "<!--"};
   std::size_t i = 0;
   while (i < content.size() && (content[i] == ' ' || content[i] == '\t' || content[i] == '\n' ||
                                 content[i] == '\f' || content[i] == '\r'))
@@ -50,13 +64,17 @@ const char* sniffed_type(std::span<const std::uint8_t> c) {
   if (starts_with_bytes(c, "GIF87a"sv) || starts_with_bytes(c, "GIF89a"sv)) return "image/gif";
   if (starts_with_bytes(c, "RIFF"sv) && starts_with_bytes(c, "WEBP"sv, 8)) return "image/webp";
   if (starts_with_bytes(c, "RIFF"sv) && starts_with_bytes(c, "WAVE"sv, 8)) return "audio/x-wav";
-  if (starts_with_bytes(c, "wOF2\x00\x01\x00\x00"sv) || starts_with_bytes(c, "wOFF\x00\x01\x00\x00"sv))
+  if (starts_with_bytes(c, "wOF2\x00\x01\x00\x00"sv) ||
+      starts_with_bytes(c, "wOFF\x00\x01\x00\x00"sv))
     return "application/font-woff";
   if (starts_with_bytes(c, "%PDF"sv)) return "application/pdf";
   if (starts_with_bytes(c, "PK\x03\x04"sv)) return "application/zip";
   if (starts_with_bytes(c, "\x1F\x8B"sv)) return "application/gzip";
   if (starts_with_bytes(c, "\0asm"sv)) return "application/wasm";
-  if (starts_with_bytes(c, "\x7F" "ELF"sv)) return "application/x-executable";
+  if (starts_with_bytes(c,
+                        "\x7F"
+                        "ELF"sv))
+    return "application/x-executable";
   if (starts_with_bytes(c, "OggS"sv)) return "audio/ogg";
   if (starts_with_bytes(c, "fLaC"sv)) return "audio/x-flac";
   if (starts_with_bytes(c, "ftyp"sv, 4)) return "video/mp4";
@@ -73,14 +91,14 @@ std::string type_of_extension(std::string_view path) {
     const char* type;
   };
   static constexpr Row rows[] = {
-      {"js", "text/javascript"},     {"mjs", "text/javascript"},
-      {"css", "text/css"},           {"less", "text/css"},
-      {"sass", "text/css"},          {"styl", "text/css"},
-      {"html", "text/html"},         {"txt", "text/plain"},
-      {"json", "application/json"},  {"jsonld", "application/ld+json"},
-      {"csv", "text/csv"},           {"ico", "image/vnd.microsoft.icon"},
-      {"svg", "image/svg+xml"},      {"rtf", "application/rtf"},
-      {"mp4", "video/mp4"},          {"bin", "application/octet-stream"},
+      {"js", "text/javascript"},    {"mjs", "text/javascript"},
+      {"css", "text/css"},          {"less", "text/css"},
+      {"sass", "text/css"},         {"styl", "text/css"},
+      {"html", "text/html"},        {"txt", "text/plain"},
+      {"json", "application/json"}, {"jsonld", "application/ld+json"},
+      {"csv", "text/csv"},          {"ico", "image/vnd.microsoft.icon"},
+      {"svg", "image/svg+xml"},     {"rtf", "application/rtf"},
+      {"mp4", "video/mp4"},         {"bin", "application/octet-stream"},
   };
   for (const auto& row : rows)
     if (row.extension == last) return row.type;
@@ -170,7 +188,8 @@ std::string file_key_of(std::string_view path) {
   std::size_t start = 0;
   while (start <= path.size()) {
     const auto end = path.find_first_of("/\\", start);
-    const auto part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const auto part =
+        path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!part.empty() && part != ".") key.append("/").append(part);
     if (end == std::string_view::npos) break;
     start = end + 1;
@@ -195,7 +214,8 @@ HttpResponse serve_embedded_file(const Assets& assets, std::string_view address,
     if (!content) continue;
     HttpResponse response;
     if (ends_with(key, ".html")) {
-      const std::string text = utf8_lossy({reinterpret_cast<const char*>(content->data()), content->size()});
+      const std::string text =
+          utf8_lossy({reinterpret_cast<const char*>(content->data()), content->size()});
       content = Bytes(text.begin(), text.end());
     }
     response.headers = {{"Access-Control-Allow-Origin", std::string(origin)},
@@ -205,7 +225,8 @@ HttpResponse serve_embedded_file(const Assets& assets, std::string_view address,
   }
   HttpResponse failure;
   failure.status = 500;
-  failure.headers = {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", std::string(origin)}};
+  failure.headers = {{"Content-Type", "text/plain"},
+                     {"Access-Control-Allow-Origin", std::string(origin)}};
   const std::string text = "asset not found: " + path;
   failure.body = Bytes(text.begin(), text.end());
   return failure;

@@ -25,7 +25,8 @@ Responder::Responder(Deliver deliver, Post post) : state_(std::make_shared<State
 void Responder::answer(Answer a) const {
   if (state_->answered.exchange(true)) return;
   auto deliver = state_->deliver;
-  state_->post([deliver = std::move(deliver), a = std::move(a)]() mutable { deliver(std::move(a)); });
+  state_->post(
+      [deliver = std::move(deliver), a = std::move(a)]() mutable { deliver(std::move(a)); });
 }
 
 void Responder::resolve(Json value) const {

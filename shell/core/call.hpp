@@ -53,7 +53,7 @@ struct Answer {
 // dropped without an answer is rejected, so the page never waits forever.
 class Responder {
  public:
-  using Deliver = std::function<void(Answer)>;           // runs on the main thread
+  using Deliver = std::function<void(Answer)>;              // runs on the main thread
   using Post = std::function<void(std::function<void()>)>;  // thread-safe hand-over to it
 
   Responder(Deliver deliver, Post post);

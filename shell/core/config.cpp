@@ -12,12 +12,14 @@ std::string Url::to_string() const {
 
 UrlParseResult parse_url(const std::string& text) {
   const auto scheme_end = text.find("://");
-  if (scheme_end == std::string::npos || scheme_end == 0) return {std::nullopt, "relative URL without a base"};
+  if (scheme_end == std::string::npos || scheme_end == 0)
+    return {std::nullopt, "relative URL without a base"};
   Url url;
   for (std::size_t i = 0; i < scheme_end; ++i) {
     const char c = text[i];
     const bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
-                    (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
+                    (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' ||
+                               c == '-' || c == '.'));
     if (!ok) return {std::nullopt, "relative URL without a base"};
     url.scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
@@ -30,8 +32,8 @@ UrlParseResult parse_url(const std::string& text) {
   std::string host = authority.substr(0, colon);
   if (host.empty()) return {std::nullopt, "empty host"};
   for (const char c : host) {
-    if (std::isspace(static_cast<unsigned char>(c)) || c == '%' || c == '<' || c == '>' || c == '@' ||
-        c == '\\' || c == '^' || c == '|')
+    if (std::isspace(static_cast<unsigned char>(c)) || c == '%' || c == '<' || c == '>' ||
+        c == '@' || c == '\\' || c == '^' || c == '|')
       return {std::nullopt, "invalid domain character"};
     url.host += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
@@ -40,7 +42,8 @@ UrlParseResult parse_url(const std::string& text) {
     if (!port.empty()) {
       int value = 0;
       for (const char c : port) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return {std::nullopt, "invalid port number"};
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+          return {std::nullopt, "invalid port number"};
         value = value * 10 + (c - '0');
         if (value > 65535) return {std::nullopt, "invalid port number"};
       }

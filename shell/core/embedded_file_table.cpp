@@ -11,8 +11,8 @@ namespace tv::shell {
 
 std::optional<std::size_t> perfect_hash_slot(const PerfectHashMapData& map, std::string_view key) {
   if (map.entry_count == 0 || map.displacement_count == 0) return std::nullopt;
-  const auto parts = perfect_hash_parts(
-      {reinterpret_cast<const std::uint8_t*>(key.data()), key.size()}, map.key);
+  const auto parts =
+      perfect_hash_parts({reinterpret_cast<const std::uint8_t*>(key.data()), key.size()}, map.key);
   const Displacement& d = map.displacements[parts.g % map.displacement_count];
   return displaced_slot(parts, d.d1, d.d2, static_cast<std::uint32_t>(map.entry_count));
 }

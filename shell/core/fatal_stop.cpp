@@ -25,8 +25,8 @@ bool on_main_thread() { return std::this_thread::get_id() == main_thread_id; }
 void fatal_stop(std::string_view message, std::string_view error, std::source_location where) {
   const std::string name = current_thread_name.empty() ? "<unnamed>" : current_thread_name;
   std::string report = "\nthread '" + name + "' panicked at " + where.file_name() + ":" +
-                       std::to_string(where.line()) + ":" + std::to_string(where.column()) +
-                       ":\n" + std::string(message);
+                       std::to_string(where.line()) + ":" + std::to_string(where.column()) + ":\n" +
+                       std::string(message);
   if (!error.empty()) report += ": " + std::string(error);
   report += "\n";
   std::fputs(report.c_str() + 1, stderr);

@@ -61,8 +61,12 @@ std::string ipc_init_script(std::string_view invoke_key) {
          "  if (window.__TV_IPC__) return;\n"
          "  const channels = new Map();\n"
          "  window.__TV_IPC__ = {\n"
-         "    key: " + dump_json(Json(std::string(invoke_key)), true) + ",\n"
-         "    base: " + dump_json(Json(base), true) + ",\n"
+         "    key: " +
+         dump_json(Json(std::string(invoke_key)), true) +
+         ",\n"
+         "    base: " +
+         dump_json(Json(base), true) +
+         ",\n"
          "    channels: channels,\n"
          "    nextChannelId: 1,\n"
          "    deliver(id, message) {\n"
@@ -100,7 +104,8 @@ std::variant<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
   call.command = utf8_lossy(percent_decode(request.path.substr(kIpcPathPrefix.size())));
   if (call.command.empty()) return malformed("the call names no command");
   if (request.body_too_large) {
-    return malformed("the call's body is larger than " + std::to_string(kMaxCallBodyBytes) + " bytes");
+    return malformed("the call's body is larger than " + std::to_string(kMaxCallBodyBytes) +
+                     " bytes");
   }
 
   const std::string type = media_type(find_header(request, "content-type"));

@@ -23,7 +23,8 @@ bool valid_identifiers(std::string_view text, bool numeric_rule) {
   std::size_t start = 0;
   while (true) {
     const auto dot = text.find('.', start);
-    const auto part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    const auto part =
+        text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     if (part.empty()) return false;
     bool all_digits = true;
     for (const char c : part) {
@@ -41,7 +42,8 @@ std::vector<std::string_view> split_dots(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     const auto dot = text.find('.', start);
-    parts.push_back(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    parts.push_back(
+        text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
     if (dot == std::string_view::npos) return parts;
     start = dot + 1;
   }
@@ -56,7 +58,8 @@ bool is_numeric(std::string_view s) {
 }  // namespace
 
 std::string SemVer::to_string() const {
-  std::string text = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+  std::string text =
+      std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
   if (!pre.empty()) text += "-" + pre;
   if (!build.empty()) text += "+" + build;
   return text;

@@ -17,7 +17,8 @@ class ResourcesSet final : public CommandSet {
       call.responder.reject(rid.error());
     } else if (!rid.get()->is_number_unsigned() ||
                rid.get()->get<std::uint64_t>() > std::numeric_limits<ResourceId>::max()) {
-      call.responder.reject(invalid_args_text("rid", "close", invalid_type_reason(*rid.get(), "u32")));
+      call.responder.reject(
+          invalid_args_text("rid", "close", invalid_type_reason(*rid.get(), "u32")));
     } else if (!app.resources().close(rid.get()->get<ResourceId>())) {
       call.responder.reject("resource id " + rid.get()->dump() + " is invalid");
     } else {

@@ -9,10 +9,20 @@ struct SipState {
   std::uint64_t v0, v1, v2, v3;
 
   void round() {
-    v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
-    v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
-    v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
-    v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+    v0 += v1;
+    v1 = rotl(v1, 13);
+    v1 ^= v0;
+    v0 = rotl(v0, 32);
+    v2 += v3;
+    v3 = rotl(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = rotl(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = rotl(v1, 17);
+    v1 ^= v2;
+    v2 = rotl(v2, 32);
   }
   void rounds(int n) {
     for (int i = 0; i < n; ++i) round();
@@ -27,7 +37,8 @@ SipState compress(std::span<const std::uint8_t> data, std::uint64_t k0, std::uin
   const std::size_t whole = data.size() / 8 * 8;
   for (std::size_t i = 0; i < whole; i += 8) {
     std::uint64_t m = 0;
-    for (int j = 0; j < 8; ++j) m |= static_cast<std::uint64_t>(data[i + static_cast<std::size_t>(j)]) << (8 * j);
+    for (int j = 0; j < 8; ++j)
+      m |= static_cast<std::uint64_t>(data[i + static_cast<std::size_t>(j)]) << (8 * j);
     s.v3 ^= m;
     s.rounds(c_rounds);
     s.v0 ^= m;

@@ -46,7 +46,8 @@ class ShellApp final : public AppHandle {
       : context_(std::move(context)), invoke_key_(make_invoke_key()) {
     auto sets = builder.take_sets();
     for (auto& set : builtin_command_sets()) sets.push_back(std::move(set));
-    dispatcher_ = std::make_unique<CommandDispatcher>(std::move(sets), builder.router(), *context_.authority);
+    dispatcher_ =
+        std::make_unique<CommandDispatcher>(std::move(sets), builder.router(), *context_.authority);
   }
 
   // Empty on success; the error when the application cannot be built.
@@ -69,7 +70,8 @@ class ShellApp final : public AppHandle {
   }
   void run_on_main_thread(std::function<void()> task) override { queue_.post(std::move(task)); }
   Window* window(const std::string& label) override {
-    return window_ && window_->label() == label && window_->native_handle() ? window_.get() : nullptr;
+    return window_ && window_->label() == label && window_->native_handle() ? window_.get()
+                                                                            : nullptr;
   }
   void exit(int code) override {
     queue_.post([this, code] {
@@ -89,15 +91,17 @@ class ShellApp final : public AppHandle {
         g_free(self);
       }
       exit_code_ = 0;
-      if (window_ && window_->native_handle()) window_->close();
-      else gtk_main_quit();
+      if (window_ && window_->native_handle())
+        window_->close();
+      else
+        gtk_main_quit();
     });
   }
 
  private:
   static void handle_scheme_request(WebKitURISchemeRequest* request, gpointer self);
-  static void handle_automation_started(WebKitWebContext* web_context, WebKitAutomationSession* session,
-                                        gpointer self);
+  static void handle_automation_started(WebKitWebContext* web_context,
+                                        WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* handle_create_web_view(WebKitAutomationSession* session, gpointer self);
   void serve_call(WebKitURISchemeRequest* request);
 
@@ -131,14 +135,15 @@ std::string ShellApp::build() {
   if (!error.empty()) return error;
   const std::string cache_folder = data_folder + "/cache";
 
-  WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
-      "base-data-directory", data_folder.c_str(), "base-cache-directory", cache_folder.c_str(), nullptr);
+  WebKitWebsiteDataManager* data_manager =
+      webkit_website_data_manager_new("base-data-directory", data_folder.c_str(),
+                                      "base-cache-directory", cache_folder.c_str(), nullptr);
   WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data_manager);
   g_object_unref(data_manager);
 
   const std::string scheme(kScheme);
-  webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), &ShellApp::handle_scheme_request, this,
-                                         nullptr);
+  webkit_web_context_register_uri_scheme(web_context, scheme.c_str(),
+                                         &ShellApp::handle_scheme_request, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
@@ -147,7 +152,8 @@ std::string ShellApp::build() {
   const bool automated = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
   if (automated) {
     webkit_web_context_set_automation_allowed(web_context, TRUE);
-    g_signal_connect(web_context, "automation-started", G_CALLBACK(&ShellApp::handle_automation_started), this);
+    g_signal_connect(web_context, "automation-started",
+                     G_CALLBACK(&ShellApp::handle_automation_started), this);
   }
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -163,9 +169,9 @@ std::string ShellApp::build() {
     webkit_user_script_unref(script);
   }
 
-  auto* webview = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
-                                               "user-content-manager", content, "is-controlled-by-automation",
-                                               automated ? TRUE : FALSE, nullptr));
+  auto* webview = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
+                   content, "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr));
   g_object_unref(content);
   g_object_unref(web_context);  // the view keeps it
   WebKitSettings* settings = webkit_web_view_get_settings(webview);
@@ -221,18 +227,19 @@ void ShellApp::serve_call(WebKitURISchemeRequest* request) {
   WebKitWebView* from = webkit_uri_scheme_request_get_web_view(request);
   const char* page = from ? webkit_web_view_get_uri(from) : nullptr;
   Caller caller{origin_of_page(page ? page : ""), "main", "main"};
-  Call call{std::move(call_data.command), std::move(call_data.arguments), std::move(caller), responder,
-            channel_sink_};
+  Call call{std::move(call_data.command), std::move(call_data.arguments), std::move(caller),
+            responder, channel_sink_};
   dispatcher_->dispatch(std::move(call), *this);
 }
 
-void ShellApp::handle_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+void ShellApp::handle_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
+                                         gpointer self) {
   auto* app = static_cast<ShellApp*>(self);
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, app->context_.package_info.name.c_str());
   const SemVer& v = app->context_.package_info.version;
-  webkit_application_info_set_version(info, static_cast<guint64>(v.major), static_cast<guint64>(v.minor),
-                                      static_cast<guint64>(v.patch));
+  webkit_application_info_set_version(info, static_cast<guint64>(v.major),
+                                      static_cast<guint64>(v.minor), static_cast<guint64>(v.patch));
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(&ShellApp::handle_create_web_view), self);

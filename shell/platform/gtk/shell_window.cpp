@@ -7,7 +7,8 @@ ShellWindow::ShellWindow(const WindowConfig& config, WebKitWebView* webview,
     : label_(config.label), webview_(webview) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, config.title.c_str());
-  gtk_window_set_default_size(window_, static_cast<gint>(config.width), static_cast<gint>(config.height));
+  gtk_window_set_default_size(window_, static_cast<gint>(config.width),
+                              static_cast<gint>(config.height));
   gtk_window_set_resizable(window_, config.resizable);
   gtk_window_set_decorated(window_, config.decorations);
   gtk_window_set_deletable(window_, config.closable);
@@ -29,20 +30,22 @@ ShellWindow::ShellWindow(const WindowConfig& config, WebKitWebView* webview,
     hints.max_height = static_cast<gint>(config.max_height.value_or(G_MAXINT));
     mask |= GDK_HINT_MAX_SIZE;
   }
-  if (mask) gtk_window_set_geometry_hints(window_, nullptr, &hints, static_cast<GdkWindowHints>(mask));
+  if (mask)
+    gtk_window_set_geometry_hints(window_, nullptr, &hints, static_cast<GdkWindowHints>(mask));
 
   if (icon && icon->rgba.size() == static_cast<std::size_t>(icon->width) * icon->height * 4) {
     // The pixels stay in read-only data; the pixbuf only borrows them.
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                 static_cast<int>(icon->width), static_cast<int>(icon->height),
-                                                 static_cast<int>(icon->width * 4), nullptr, nullptr);
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(
+        icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon->width),
+        static_cast<int>(icon->height), static_cast<int>(icon->width * 4), nullptr, nullptr);
     gtk_window_set_icon(window_, pixbuf);
     g_object_unref(pixbuf);
   }
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(webview_));
   g_signal_connect(window_, "destroy", G_CALLBACK(&ShellWindow::handle_destroy), this);
-  g_signal_connect(window_, "window-state-event", G_CALLBACK(&ShellWindow::handle_window_state), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(&ShellWindow::handle_window_state),
+                   this);
   g_signal_connect(webview_, "close", G_CALLBACK(&ShellWindow::handle_webview_close), this);
   if (config.maximized) gtk_window_maximize(window_);
   if (config.fullscreen) gtk_window_fullscreen(window_);
@@ -122,7 +125,9 @@ bool ShellWindow::is_maximized() const { return window_ && gtk_window_is_maximiz
 bool ShellWindow::is_minimized() const { return (state_ & GDK_WINDOW_STATE_ICONIFIED) != 0; }
 bool ShellWindow::is_fullscreen() const { return (state_ & GDK_WINDOW_STATE_FULLSCREEN) != 0; }
 bool ShellWindow::is_focused() const { return window_ && gtk_window_is_active(window_); }
-bool ShellWindow::is_visible() const { return window_ && gtk_widget_get_visible(GTK_WIDGET(window_)); }
+bool ShellWindow::is_visible() const {
+  return window_ && gtk_widget_get_visible(GTK_WIDGET(window_));
+}
 bool ShellWindow::is_decorated() const { return window_ && gtk_window_get_decorated(window_); }
 
 void ShellWindow::toggle_maximize() {
@@ -144,8 +149,8 @@ std::string ShellWindow::webview_url() const {
 
 void ShellWindow::evaluate_script(const std::string& script) {
   if (!webview_) return;
-  webkit_web_view_evaluate_javascript(webview_, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(webview_, script.c_str(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace tv::shell::gtk

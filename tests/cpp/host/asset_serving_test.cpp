@@ -48,16 +48,23 @@ TEST(FileKey, JoinsTheComponents) {
     const char* path;
     const char* key;
   } cases[] = {
-      {"a//b", "/a/b"},   {"a\\b", "/a/b"},     {"./a/b", "/a/b"}, {"a/../b", "/a/../b"},
-      {"", "/"},          {"/", "/"},           {"index.html", "/index.html"},
-      {"\\x\\.\\y", "/x/y"}, {"a/./b/.", "/a/b"},
+      {"a//b", "/a/b"},
+      {"a\\b", "/a/b"},
+      {"./a/b", "/a/b"},
+      {"a/../b", "/a/../b"},
+      {"", "/"},
+      {"/", "/"},
+      {"index.html", "/index.html"},
+      {"\\x\\.\\y", "/x/y"},
+      {"a/./b/.", "/a/b"},
   };
   for (const auto& c : cases) EXPECT_EQ(file_key_of(c.path), c.key) << c.path;
 }
 
 TEST(ContentType, SignatureFirstThenExtension) {
   const auto type = [](std::string_view content, std::string_view path) {
-    return content_type_of({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, path);
+    return content_type_of({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()},
+                           path);
   };
   using namespace std::string_view_literals;
   EXPECT_EQ(type("\x89PNG\r\n"sv, "x.css"), "image/png");
@@ -74,12 +81,15 @@ TEST(ContentType, SignatureFirstThenExtension) {
     const char* path;
     const char* type;
   } by_extension[] = {
-      {"a.js", "text/javascript"},  {"a.mjs", "text/javascript"}, {"a.css", "text/css"},
-      {"a.less", "text/css"},       {"a.sass", "text/css"},       {"a.styl", "text/css"},
-      {"a.html", "text/html"},      {"a.txt", "text/plain"},      {"a.json", "application/json"},
-      {"a.jsonld", "application/ld+json"}, {"a.csv", "text/csv"}, {"a.ico", "image/vnd.microsoft.icon"},
-      {"a.svg", "image/svg+xml"},   {"a.rtf", "application/rtf"}, {"a.mp4", "video/mp4"},
-      {"a.bin", "application/octet-stream"}, {"a.woff2", "text/html"}, {"js", "text/javascript"},
+      {"a.js", "text/javascript"},    {"a.mjs", "text/javascript"},
+      {"a.css", "text/css"},          {"a.less", "text/css"},
+      {"a.sass", "text/css"},         {"a.styl", "text/css"},
+      {"a.html", "text/html"},        {"a.txt", "text/plain"},
+      {"a.json", "application/json"}, {"a.jsonld", "application/ld+json"},
+      {"a.csv", "text/csv"},          {"a.ico", "image/vnd.microsoft.icon"},
+      {"a.svg", "image/svg+xml"},     {"a.rtf", "application/rtf"},
+      {"a.mp4", "video/mp4"},         {"a.bin", "application/octet-stream"},
+      {"a.woff2", "text/html"},       {"js", "text/javascript"},
       {"LICENSE", "text/html"},
   };
   for (const auto& c : by_extension) EXPECT_EQ(type("plain", c.path), c.type) << c.path;
@@ -106,11 +116,16 @@ TEST(ServeEmbeddedFile, FallsBackToThePage) {
       {"tolvane://localhost/createdon.png", "/createdon.png", "image/png"},
       {"tolvane://localhost/_next/static/media/0123456789abcdef-s.woff2",
        "/_next/static/media/0123456789abcdef-s.woff2", "application/font-woff"},
-      {"tolvane://localhost/_next/static/chunks/app.js", "/_next/static/chunks/app.js", "text/javascript"},
-      {"tolvane://localhost/_next/static/css/sheet.css/", "/_next/static/css/sheet.css", "text/css"},
-      {"tolvane://localhost/_next%2Fstatic%2Fcss%2Fsheet.css", "/_next/static/css/sheet.css", "text/css"},
-      {"tolvane://localhost/_next\\static\\css\\sheet.css", "/_next/static/css/sheet.css", "text/css"},
-      {"tolvane://localhost//_next//static/css/sheet.css", "/_next/static/css/sheet.css", "text/css"},
+      {"tolvane://localhost/_next/static/chunks/app.js", "/_next/static/chunks/app.js",
+       "text/javascript"},
+      {"tolvane://localhost/_next/static/css/sheet.css/", "/_next/static/css/sheet.css",
+       "text/css"},
+      {"tolvane://localhost/_next%2Fstatic%2Fcss%2Fsheet.css", "/_next/static/css/sheet.css",
+       "text/css"},
+      {"tolvane://localhost/_next\\static\\css\\sheet.css", "/_next/static/css/sheet.css",
+       "text/css"},
+      {"tolvane://localhost//_next//static/css/sheet.css", "/_next/static/css/sheet.css",
+       "text/css"},
       {"tolvane://localhost/badge.svg", "/badge.svg", "image/svg+xml"},
       {"tolvane://localhost/data.json", "/data.json", "application/json"},
       {"tolvane://localhost/about.html", "/about.html", "text/html"},
@@ -130,12 +145,15 @@ TEST(ServeEmbeddedFile, FallsBackToThePage) {
 // Only the lookups matter here: a table without the page, and one whose page does not decode.
 class MapAssets final : public Assets {
  public:
-  explicit MapAssets(std::map<std::string, std::optional<Bytes>> files) : files_(std::move(files)) {}
+  explicit MapAssets(std::map<std::string, std::optional<Bytes>> files)
+      : files_(std::move(files)) {}
   std::optional<Bytes> get(std::string_view key) const override {
     const auto it = files_.find(std::string(key));
     return it == files_.end() ? std::nullopt : it->second;
   }
-  std::vector<std::pair<std::string_view, std::span<const std::uint8_t>>> iter() const override { return {}; }
+  std::vector<std::pair<std::string_view, std::span<const std::uint8_t>>> iter() const override {
+    return {};
+  }
   std::vector<ScriptHash> csp_hashes(std::string_view) const override { return {}; }
 
  private:
@@ -149,7 +167,8 @@ TEST(ServeEmbeddedFile, AnswersFiveHundredWhenNothingCanBeServed) {
   EXPECT_EQ(*r.header("Content-Type"), "text/plain");
   EXPECT_EQ(*r.header("Access-Control-Allow-Origin"), "tolvane://localhost");
   EXPECT_EQ(body_of(r), "asset not found: no/such.js");
-  EXPECT_EQ(body_of(serve_embedded_file(empty, "tolvane://localhost/")), "asset not found: index.html");
+  EXPECT_EQ(body_of(serve_embedded_file(empty, "tolvane://localhost/")),
+            "asset not found: index.html");
 }
 
 TEST(ServeEmbeddedFile, RepairsInvalidUtf8OnlyInPages) {

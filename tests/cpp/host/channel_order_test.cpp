@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
@@ -31,7 +31,8 @@ class QueueSink final : public ChannelSink {
 TEST(Channel, MessagesReachTheMainLoopInSendOrder) {
   gtk::MainThreadQueue queue;
   auto sink = std::make_shared<QueueSink>(queue);
-  Call call{"plugin:x|y", {}, {}, Responder([](Answer) {}, [](std::function<void()> t) { t(); }), sink};
+  Call call{
+      "plugin:x|y", {}, {}, Responder([](Answer) {}, [](std::function<void()> t) { t(); }), sink};
   const auto channel = Channel::from_argument(Json{{"__channel__", 4}}, call);
   ASSERT_TRUE(channel);
   EXPECT_EQ(channel->id(), 4u);
@@ -43,7 +44,8 @@ TEST(Channel, MessagesReachTheMainLoopInSendOrder) {
   GMainContext* context = g_main_context_default();
   while (sink->seen.size() < kMessages) g_main_context_iteration(context, TRUE);
   sender.join();
-  for (int i = 0; i < kMessages; ++i) ASSERT_EQ(sink->seen[static_cast<std::size_t>(i)], std::make_pair(std::uint64_t{4}, i));
+  for (int i = 0; i < kMessages; ++i)
+    ASSERT_EQ(sink->seen[static_cast<std::size_t>(i)], std::make_pair(std::uint64_t{4}, i));
 }
 
 TEST(Channel, OnlyAChannelReferenceMakesAChannel) {

@@ -1,9 +1,10 @@
+#include "context/configuration.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "context/application_context.hpp"
-#include "context/configuration.hpp"
 #include "context/package_info.hpp"
 #include "context/window_icon.hpp"
 
@@ -25,14 +26,15 @@ TEST(Configuration, HoldsTheIdentityAndTheWindowMain) {
   EXPECT_EQ(w.height, 650.0);
   EXPECT_EQ(w.min_width, 600.0);
   EXPECT_EQ(w.min_height, 400.0);
-  EXPECT_FALSE(w.max_width || w.max_height || w.x || w.y || w.theme || w.background_color || w.user_agent);
-  for (const bool on : {w.create, w.drag_drop_enabled, w.resizable, w.maximizable, w.minimizable, w.closable,
-                        w.focus, w.visible, w.decorations, w.shadow})
+  EXPECT_FALSE(w.max_width || w.max_height || w.x || w.y || w.theme || w.background_color ||
+               w.user_agent);
+  for (const bool on : {w.create, w.drag_drop_enabled, w.resizable, w.maximizable, w.minimizable,
+                        w.closable, w.focus, w.visible, w.decorations, w.shadow})
     EXPECT_TRUE(on);
-  for (const bool off : {w.center, w.fullscreen, w.transparent, w.maximized, w.always_on_bottom, w.always_on_top,
-                         w.visible_on_all_workspaces, w.content_protected, w.skip_taskbar, w.hidden_title,
-                         w.accept_first_mouse, w.incognito, w.zoom_hotkeys_enabled, w.browser_extensions_enabled,
-                         w.use_https_scheme})
+  for (const bool off : {w.center, w.fullscreen, w.transparent, w.maximized, w.always_on_bottom,
+                         w.always_on_top, w.visible_on_all_workspaces, w.content_protected,
+                         w.skip_taskbar, w.hidden_title, w.accept_first_mouse, w.incognito,
+                         w.zoom_hotkeys_enabled, w.browser_extensions_enabled, w.use_https_scheme})
     EXPECT_FALSE(off);
   EXPECT_EQ(w.title_bar_style, tv::shell::TitleBarStyle::visible);
 }
@@ -50,8 +52,8 @@ TEST(Configuration, HoldsBuildAndBundleSettings) {
   EXPECT_EQ(config.build.dev_url.to_string(), "http://localhost:3000/");
   EXPECT_EQ(config.build.frontend_dist, "../out");
   EXPECT_EQ(config.bundle.icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
-                                                           "icons/128x128@2x.png", "icons/icon.icns",
-                                                           "icons/icon.ico"}));
+                                                           "icons/128x128@2x.png",
+                                                           "icons/icon.icns", "icons/icon.ico"}));
 }
 
 TEST(Configuration, GivesOnlyTheUpdaterSettingsInKeyOrder) {
@@ -100,8 +102,12 @@ TEST(SemVer, ParsesAndOrders) {
   EXPECT_EQ(pre->pre, "beta.2");
   EXPECT_EQ(pre->build, "build.7");
   EXPECT_LT(tv::shell::compare_precedence(*pre, *tv::shell::parse_semver("1.0.3")), 0);
-  EXPECT_LT(tv::shell::compare_precedence(*tv::shell::parse_semver("1.0.3"), *tv::shell::parse_semver("1.0.10")), 0);
-  EXPECT_EQ(tv::shell::compare_precedence(*tv::shell::parse_semver("1.0.3+a"), *tv::shell::parse_semver("1.0.3+b")), 0);
+  EXPECT_LT(tv::shell::compare_precedence(*tv::shell::parse_semver("1.0.3"),
+                                          *tv::shell::parse_semver("1.0.10")),
+            0);
+  EXPECT_EQ(tv::shell::compare_precedence(*tv::shell::parse_semver("1.0.3+a"),
+                                          *tv::shell::parse_semver("1.0.3+b")),
+            0);
 }
 
 TEST(WindowIcon, IsA32By32PurpleBadgeOnTransparency) {
@@ -109,8 +115,10 @@ TEST(WindowIcon, IsA32By32PurpleBadgeOnTransparency) {
   EXPECT_EQ(icon.width, 32u);
   EXPECT_EQ(icon.height, 32u);
   ASSERT_EQ(icon.rgba.size(), 4096u);
-  const auto pixel = [&](int x, int y) { return icon.rgba.subspan(static_cast<std::size_t>((y * 32 + x) * 4), 4); };
-  EXPECT_EQ(pixel(0, 0)[3], 0);  // a corner lies outside the hexagon
+  const auto pixel = [&](int x, int y) {
+    return icon.rgba.subspan(static_cast<std::size_t>((y * 32 + x) * 4), 4);
+  };
+  EXPECT_EQ(pixel(0, 0)[3], 0);    // a corner lies outside the hexagon
   const auto edge = pixel(16, 4);  // the purple body above the white ring
   EXPECT_EQ(edge[3], 255);
   EXPECT_GT(edge[2], edge[1]);

@@ -14,7 +14,9 @@ using tv::test::RecordedCall;
 
 class AllowAll final : public AccessAuthority {
  public:
-  bool allows(std::string_view, const Caller& caller) const override { return caller.origin.is_local(); }
+  bool allows(std::string_view, const Caller& caller) const override {
+    return caller.origin.is_local();
+  }
   Scope global_scope(std::string_view) const override { return {}; }
 };
 
@@ -39,7 +41,8 @@ struct DispatchFixture : ::testing::Test {
                                  sets.push_back(std::make_unique<EchoSet>());
                                  return sets;
                                }(),
-                               [](Call call) { return tv::call_router_once(std::move(call)); }, authority};
+                               [](Call call) { return tv::call_router_once(std::move(call)); },
+                               authority};
 
   Answer run(const std::string& command, Json args = Json::object(), bool local = true) {
     RecordedCall c(command, std::move(args));
@@ -58,7 +61,8 @@ TEST_F(DispatchFixture, RoutesToSetsAndRouter) {
 }
 
 TEST_F(DispatchFixture, RejectsWhatNobodyHandlesWithNotFound) {
-  for (const char* name : {"Greet", "greet ", "nothing", "plugin:echo|shout", "plugin:nosuchset|x"}) {
+  for (const char* name :
+       {"Greet", "greet ", "nothing", "plugin:echo|shout", "plugin:nosuchset|x"}) {
     const Answer a = run(name);
     EXPECT_EQ(a.kind, Answer::Kind::error);
     EXPECT_EQ(a.value, std::string("Command ") + name + " not found");

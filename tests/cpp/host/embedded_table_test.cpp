@@ -58,7 +58,9 @@ TEST(EmbeddedFileTable, ASameLengthKeyNotInTheTableMisses) {
     ASSERT_EQ(probe.size(), known.size());
     const auto slot = perfect_hash_slot(files, probe);
     const auto& target = files.entries[*slot];
-    if (target.key_length != probe.size() || std::string_view(target.key, target.key_length) == probe) continue;
+    if (target.key_length != probe.size() ||
+        std::string_view(target.key, target.key_length) == probe)
+      continue;
     EXPECT_EQ(find_embedded_file(files, probe), nullptr) << probe;
     probed = true;
   }

@@ -10,13 +10,15 @@ using tv::shell::Json;
 using tv::test::RecordedCall;
 
 TEST(GreetRouter, GreetsWithTheNameExactlyAsSent) {
-  for (const std::string& name : std::vector<std::string>{"world", "", "  spaced  ", "\"quoted\" <b>", "測定値", std::string(10000, 'x')}) {
+  for (const std::string& name : std::vector<std::string>{
+           "world", "", "  spaced  ", "\"quoted\" <b>", "測定値", std::string(10000, 'x')}) {
     RecordedCall c("greet", Json{{"name", name}});
     const auto answers = c.answers;
     EXPECT_TRUE(tv::command_router(std::move(c.call)));
     ASSERT_EQ(answers->size(), 1u);
     EXPECT_EQ(answers->at(0).kind, Answer::Kind::json);
-    EXPECT_EQ(answers->at(0).value, "Hello, " + name + "! You've been greeted from the Tolvane Ventrel host.");
+    EXPECT_EQ(answers->at(0).value,
+              "Hello, " + name + "! You've been greeted from the Tolvane Ventrel host.");
   }
 }
 
@@ -55,12 +57,14 @@ TEST(GreetRouter, RejectsAByteCall) {
   EXPECT_TRUE(tv::call_router_once(std::move(c.call)));
   ASSERT_EQ(answers->size(), 1u);
   EXPECT_EQ(answers->at(0).value,
-            "invalid args `name` for command `greet`: command greet expected a value for key name but the IPC "
+            "invalid args `name` for command `greet`: command greet expected a value for key name "
+            "but the IPC "
             "call used a bytes payload");
 }
 
 TEST(GreetRouter, DeclinesEveryOtherNameWithoutAnswering) {
-  for (const char* name : {"Greet", "greet ", " greet", "gree", "greeting", "", "plugin:dialog|save"}) {
+  for (const char* name :
+       {"Greet", "greet ", " greet", "gree", "greeting", "", "plugin:dialog|save"}) {
     RecordedCall c(name, Json{{"name", "x"}});
     const auto answers = c.answers;
     EXPECT_FALSE(tv::command_router(std::move(c.call))) << name;

@@ -46,7 +46,8 @@ TEST(DecodeCall, RefusesAMissingOrWrongKeyBeforeAnythingElse) {
 }
 
 TEST(DecodeCall, ReadsJsonCalls) {
-  const auto decoded = decode_call(json_call("/__tv_ipc__/plugin%3Adialog%7Csave", R"({"b":1,"a":2})"), kKey);
+  const auto decoded =
+      decode_call(json_call("/__tv_ipc__/plugin%3Adialog%7Csave", R"({"b":1,"a":2})"), kKey);
   ASSERT_TRUE(std::holds_alternative<DecodedCall>(decoded));
   const auto& call = std::get<DecodedCall>(decoded);
   EXPECT_EQ(call.command, "plugin:dialog|save");
@@ -78,8 +79,10 @@ TEST(DecodeCall, AnswersMalformedCallsWithAnError) {
   };
   EXPECT_EQ(refused(json_call("/__tv_ipc__/greet", "{name:")), "the call's arguments are not JSON");
   EXPECT_EQ(refused(json_call("/__tv_ipc__/greet", "")), "the call's arguments are not JSON");
-  EXPECT_EQ(refused(json_call("/__tv_ipc__/greet", "[1]")), "the call's arguments must be a JSON object");
-  EXPECT_EQ(refused(json_call("/__tv_ipc__/greet", "\"x\"")), "the call's arguments must be a JSON object");
+  EXPECT_EQ(refused(json_call("/__tv_ipc__/greet", "[1]")),
+            "the call's arguments must be a JSON object");
+  EXPECT_EQ(refused(json_call("/__tv_ipc__/greet", "\"x\"")),
+            "the call's arguments must be a JSON object");
   EXPECT_EQ(refused(json_call("/__tv_ipc__/", "{}")), "the call names no command");
   IpcRequest get = json_call("/__tv_ipc__/greet", "{}");
   get.method = "GET";
@@ -125,8 +128,9 @@ TEST(PageScripts, CarryTheKeyAndDeliverInOrder) {
   const std::string script = ipc_init_script(kKey);
   EXPECT_NE(script.find("\"" + kKey + "\""), std::string::npos);
   EXPECT_NE(script.find("\"tolvane://localhost/__tv_ipc__/\""), std::string::npos);
-  EXPECT_EQ(channel_delivery_script(7, Json{{"event", "Progress"}, {"text", "</script>\u2028"}}),
-            R"(window.__TV_IPC__ && window.__TV_IPC__.deliver(7, {"event":"Progress","text":"</script>\u2028"});)");
+  EXPECT_EQ(
+      channel_delivery_script(7, Json{{"event", "Progress"}, {"text", "</script>\u2028"}}),
+      R"(window.__TV_IPC__ && window.__TV_IPC__.deliver(7, {"event":"Progress","text":"</script>\u2028"});)");
 }
 
 }  // namespace
