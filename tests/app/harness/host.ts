@@ -74,7 +74,7 @@ export class HostApp {
     readonly session: WebDriverSession,
     private readonly driver: ChildProcess,
     readonly workFolder: string,
-    readonly environment: Record<string, string>,
+    readonly environment: NodeJS.ProcessEnv,
   ) {}
 
   /** Starts the host and waits until its first page has loaded. */
@@ -85,8 +85,8 @@ export class HostApp {
     const wrapper = join(workFolder, "host-wrapper.sh");
     writeFileSync(wrapper, wrapperScript);
     chmodSync(wrapper, 0o755);
-    const environment: Record<string, string> = {
-      ...(process.env as Record<string, string>),
+    const environment: NodeJS.ProcessEnv = {
+      ...process.env,
       ...(await displayEnvironment()),
       XDG_DATA_HOME: join(workFolder, "data"),
       TV_HARNESS_HOST: binary,
