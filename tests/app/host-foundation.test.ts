@@ -25,6 +25,17 @@ describe("the running host", () => {
     await app.screenshot("host-window");
   });
 
+  it("shows the 32 x 32 badge as the window icon", () => {
+    const native = app.nativeWindow("Tolvane Ventrel")!;
+    // _NET_WM_ICON starts with width and height, then one ARGB number a pixel.
+    const values = app.nativeProperty(native.id, "_NET_WM_ICON").split("=")[1].split(",").map((v) => Number(v.trim()));
+    expect(values.slice(0, 2)).toEqual([32, 32]);
+    expect(values.length).toBe(2 + 32 * 32);
+    expect(values[2] >>> 24).toBe(0); // a transparent corner
+    const centreTop = values[2 + 4 * 32 + 16];
+    expect(centreTop >>> 24).toBe(255);
+  });
+
   it("cannot be made smaller than 600 x 400 and stays resizable", async () => {
     const small = await app.session.setWindowRect({ width: 300, height: 200 });
     expect([small.width, small.height]).toEqual([600, 400]);

@@ -193,6 +193,12 @@ export class HostApp {
     return { id, width: Number(values.WIDTH), height: Number(values.HEIGHT) };
   }
 
+  /** One X property of a native window as xprop prints it (format 32c for numbers). */
+  nativeProperty(windowId: string, name: string): string {
+    const found = spawnSync("xprop", ["-id", windowId, "-notype", "32c", name], { env: this.environment, encoding: "utf8" });
+    return found.stdout.trim();
+  }
+
   /** Saves a screenshot of the page to artifacts/<name>.png. */
   async screenshot(name: string): Promise<string> {
     mkdirSync(artifactsFolder, { recursive: true });
