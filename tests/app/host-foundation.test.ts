@@ -75,8 +75,14 @@ describe("the running host", () => {
     if (sheet) {
       const direct = await app.fetchAsset(sheet);
       expect(direct.contentType).toBe("text/css");
-      for (const variant of [sheet + "/", sheet.replaceAll("/", "%2F").replace("%2F", "/"), sheet.replace("/_next/", "//_next\\")]) {
-        const answer = await app.fetchAsset(variant);
+      const variants = [
+        sheet + "/",
+        "/" + sheet.slice(1).replaceAll("/", "%2F"),
+        "/" + sheet.slice(1).replaceAll("/", "\\"),
+        sheet.replace("/static/", "//static//"),
+      ];
+      for (const variant of variants) {
+        const answer = await app.fetchAsset("tolvane://localhost" + variant);
         expect([variant, answer.contentType, answer.text === direct.text]).toEqual([variant, "text/css", true]);
       }
     }
