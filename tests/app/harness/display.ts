@@ -1,6 +1,7 @@
 // One Xvfb display per test process, started on first use and stopped when the process exits.
-import { spawn, type ChildProcess } from "node:child_process";
+import { type ChildProcess } from "node:child_process";
 import { existsSync } from "node:fs";
+import { spawnTied } from "./tied_process";
 
 let display: Promise<string> | undefined;
 let server: ChildProcess | undefined;
@@ -24,7 +25,7 @@ async function waitFor(check: () => boolean, what: string, timeoutMs = 10_000): 
 export function virtualDisplay(): Promise<string> {
   display ??= (async () => {
     const n = freeDisplayNumber();
-    server = spawn("Xvfb", [`:${n}`, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], {
+    server = spawnTied("Xvfb", [`:${n}`, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], {
       stdio: "ignore",
     });
     process.once("exit", () => server?.kill());

@@ -1,13 +1,14 @@
 // Starts the built host under WebKitWebDriver on the virtual screen and offers what the
 // real-application tests need: page scripts, host calls through the page, the native window,
 // screenshots and the process's exit code.
-import { spawn, spawnSync, type ChildProcess } from "node:child_process";
+import { spawnSync, type ChildProcess } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { displayEnvironment } from "./display";
 import { artifactsFolder, hostBinary } from "./paths";
+import { spawnTied } from "./tied_process";
 import { WebDriverClient, WebDriverSession } from "./webdriver";
 
 export interface HostCallResult {
@@ -60,11 +61,15 @@ const wrapperScript = `#!/bin/sh
 "$TV_HARNESS_HOST" "$@" &
 child=$!
 trap 'kill -TERM $child 2>/dev/null' TERM INT HUP
+# Ends the host when the test process is gone.
+( while kill -0 "$TV_TIED_PARENT" 2>/dev/null; do sleep 1; done; kill -TERM $child 2>/dev/null ) &
+watcher=$!
 while :; do
   wait $child
   code=$?
   kill -0 $child 2>/dev/null || break
 done
+kill $watcher 2>/dev/null
 echo $code > "$TV_HARNESS_EXIT_FILE"
 exit $code
 `;
@@ -94,7 +99,7 @@ export class HostApp {
       ...options.env,
     };
     const port = await freePort();
-    const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+    const driver = spawnTied("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
       env: environment,
       stdio: ["ignore", "ignore", "pipe"],
     });
