@@ -3,6 +3,11 @@
 #include <fstream>
 #include <iterator>
 
+#if defined(_WIN32)
+#include <shellapi.h>
+#include <windows.h>
+#endif
+
 namespace tv::updater {
 
 BuildPlatform buildPlatform() {
@@ -42,6 +47,16 @@ std::vector<std::string> ownCommandLineArguments() {
     first = false;
     start = end + 1;
   }
+#elif defined(_WIN32)
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 1; wide && i < count; ++i) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(n > 0 ? static_cast<std::size_t>(n - 1) : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), n, nullptr, nullptr);
+    args.push_back(arg);
+  }
+  if (wide) LocalFree(wide);
 #endif
   return args;
 }

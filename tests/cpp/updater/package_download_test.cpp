@@ -72,11 +72,23 @@ TEST_F(PackageDownload, EmptyBodySendsOnlyFinished) {
 }
 
 TEST_F(PackageDownload, BadStatusNamesCodeAndReason) {
-  try {
-    download("no-such-package", http());
-    FAIL();
-  } catch (const UpdaterError& e) {
-    EXPECT_STREQ(e.what(), "Download request failed with status: 404 Not Found");
+  peer_.serve("own-reason",
+              {{"status", 503}, {"reason", "Down For Maintenance"}, {"body", "later"}});
+  peer_.serve("redirect-to-missing",
+              {{"status", 302}, {"headers", {{"Location", "/no-such-package"}}}});
+  const std::pair<const char*, const char*> cases[] = {
+      {"no-such-package", "Download request failed with status: 404 Not Found"},
+      // The reason is the server's own, read from its status line.
+      {"own-reason", "Download request failed with status: 503 Down For Maintenance"},
+      {"redirect-to-missing", "Download request failed with status: 404 Not Found"},
+  };
+  for (const auto& [name, text] : cases) {
+    try {
+      download(name, http());
+      ADD_FAILURE() << name;
+    } catch (const UpdaterError& e) {
+      EXPECT_STREQ(e.what(), text);
+    }
   }
   EXPECT_EQ(events(), "");
 }
