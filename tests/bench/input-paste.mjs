@@ -71,7 +71,7 @@ async function openPage() {
   return page;
 }
 
-/** Milliseconds from the paste event until the last row is in the document and a frame has been drawn. */
+/** Milliseconds from the paste event until the last row's line is drawn (it takes the focus) and a frame has passed. */
 async function timePaste(page, text, rows) {
   return page.evaluate(
     ([clip, count]) =>
@@ -83,7 +83,7 @@ async function timePaste(page, text, rows) {
           new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }),
         );
         const check = () => {
-          if (document.querySelectorAll('input[data-column="length"]').length >= count) {
+          if (document.querySelector(`[data-row="${count - 1}"]`)) {
             requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
           } else requestAnimationFrame(check);
         };
@@ -93,13 +93,16 @@ async function timePaste(page, text, rows) {
   );
 }
 
-/** Scrolls the table from top to bottom in equal steps, one per frame; returns the frame intervals. */
-async function scrollFrames(page, steps = 120) {
+/**
+ * Scrolls the table one step per frame (from the top to the bottom in `steps` equal steps, or by
+ * `pixels` per frame when given); returns the frame intervals.
+ */
+async function scrollFrames(page, steps = 120, scroll = true, pixels = 0) {
   return page.evaluate(
-    (count) =>
+    ([count, scroll, pixels]) =>
       new Promise((done) => {
         const scroller = document.querySelector('input[data-column="length"]').closest('[class*="_tbodycontent_"]');
-        const step = (scroller.scrollHeight - scroller.clientHeight) / count;
+        const step = pixels || (scroller.scrollHeight - scroller.clientHeight) / count;
         const times = [];
         let last = performance.now();
         let i = 0;
@@ -107,12 +110,12 @@ async function scrollFrames(page, steps = 120) {
           times.push(now - last);
           last = now;
           if (i++ >= count) return done(times.slice(1));
-          scroller.scrollTop = step * i;
+          if (scroll) scroller.scrollTop = step * i;
           requestAnimationFrame(frame);
         };
         requestAnimationFrame(frame);
       }),
-    steps,
+    [steps, scroll, pixels],
   );
 }
 
@@ -128,6 +131,8 @@ try {
   const fieldPaste = [];
   const store = [];
   let frames = [];
+  let idle = [];
+  let steady = [];
   for (let run = 0; run < 3; run++) {
     const page = await openPage();
     pagePaste.push(await timePaste(page, block, ROWS));
@@ -146,7 +151,12 @@ try {
       ),
     );
 
+    idle = idle.concat(await scrollFrames(page, 60, false));
     frames = frames.concat(await scrollFrames(page));
+    await page.evaluate(() => {
+      document.querySelector('input[data-column="length"]').closest('[class*="_tbodycontent_"]').scrollTop = 0;
+    });
+    steady = steady.concat(await scrollFrames(page, 180, true, 120));
     await page.close();
 
     const second = await openPage();
@@ -157,7 +167,9 @@ try {
   results["page-level paste of 10,000 rows into the empty sample (ms)"] = stats(pagePaste);
   results["paste of 10,000 rows into the first length field (ms)"] = stats(fieldPaste);
   results["storing one row of the 10,000 on blur (ms)"] = stats(store);
-  results["frame interval while scrolling through 10,000 rows (ms)"] = stats(frames);
+  results["frame interval while jumping through 10,000 rows in 120 frames (ms)"] = stats(frames);
+  results["frame interval while scrolling 120 px per frame (ms)"] = stats(steady);
+  results["frame interval of the same page at rest, for comparison (ms)"] = stats(idle);
   for (const [name, value] of Object.entries(results)) console.log(`${name}: median ${value.median}, p95 ${value.p95}, max ${value.max}`);
 } finally {
   await browser.close();

@@ -3,7 +3,7 @@
 import { Warning } from "@phosphor-icons/react";
 import clsx from "clsx";
 import { useAtomValue } from "jotai";
-import { useMemo, useState } from "react";
+import { memo, useMemo, useState } from "react";
 import type { CSSProperties } from "react";
 import Tooltip from "@/components/frame/Tooltip";
 import { samplesAtom, useCurrentSampleData } from "@/lib/state";
@@ -22,11 +22,18 @@ export interface MeasurementRowProps {
   autoFocus?: boolean;
   /** Plays the animation of a created line; off for lines a large table draws while scrolling. */
   highlight?: boolean;
-  /** Placement of the line inside a large table that draws only the lines in view. */
-  style?: CSSProperties;
+  /** Offset of the line inside a large table that draws only the lines in view, in pixels. */
+  top?: number;
 }
 
-export function MeasurementRow({ index, refs, autoFocus = false, highlight = true, style }: MeasurementRowProps) {
+// Memoised: while a large table scrolls, only the lines that come into view need drawing.
+export const MeasurementRow = memo(function MeasurementRow({
+  index,
+  refs,
+  autoFocus = false,
+  highlight = true,
+  top,
+}: MeasurementRowProps) {
   const samples = useAtomValue(samplesAtom);
   const { data, setData } = useCurrentSampleData(samples);
   const { length, setLength, width, setWidth } = useRowValues(data, index);
@@ -50,7 +57,11 @@ export function MeasurementRow({ index, refs, autoFocus = false, highlight = tru
   };
 
   return (
-    <div className={clsx(styles.row, highlight && styles.highlight)} style={style} data-row={index}>
+    <div
+      className={clsx(styles.row, highlight && styles.highlight)}
+      style={top === undefined ? undefined : ({ position: "absolute", top, left: 0, right: 0 } as CSSProperties)}
+      data-row={index}
+    >
       {/* The table owns the one row menu; it finds the row through this attribute. */}
       <div className={clsx(styles.id, message && styles.error)} data-row-index={index}>
         {message ? (
@@ -89,4 +100,4 @@ export function MeasurementRow({ index, refs, autoFocus = false, highlight = tru
       <div className={styles.q}>{q}</div>
     </div>
   );
-}
+});

@@ -75,14 +75,14 @@ export function MeasurementTable() {
   };
 
   const lastIndex = data.length - 1;
-  const line = (index: number, style?: CSSProperties): ReactNode => (
+  const line = (index: number, top?: number): ReactNode => (
     <MeasurementRow
       key={`table-row-${index}`}
       index={index}
       refs={refs}
       autoFocus={index === lastIndex && (!windowed || index >= newFrom)}
       highlight={!windowed || index >= newFrom}
-      style={style}
+      top={top}
     />
   );
 
@@ -99,7 +99,7 @@ export function MeasurementTable() {
     }
     lines = [...drawn]
       .sort((a, b) => a - b)
-      .map((index) => line(index, { position: "absolute", top: index * rowHeight, left: 0, right: 0 }));
+      .map((index) => line(index, index * rowHeight));
     holderStyle = { position: "relative", height: data.length * rowHeight };
   }
 
