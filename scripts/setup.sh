@@ -9,7 +9,7 @@ APT_PACKAGES=(
   libbrotli-dev brotli nlohmann-json3-dev
   libcurl4-openssl-dev libsodium-dev libzip-dev minisign openssl
   libgtest-dev googletest
-  xvfb xauth xdotool chromium
+  xvfb xauth xdotool xclip chromium
   python3
 )
 
