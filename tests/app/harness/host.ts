@@ -51,7 +51,7 @@ async function until<T>(probe: () => Promise<T | undefined>, what: string, timeo
     const value = await probe();
     if (value !== undefined) return value;
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
+    await new Promise((r) => setTimeout(r, 25));
   }
 }
 
@@ -75,6 +75,9 @@ exit $code
 `;
 
 export class HostApp {
+  /** Milliseconds from the session request until the page had loaded. */
+  startupMs = 0;
+
   private constructor(
     readonly session: WebDriverSession,
     private readonly driver: ChildProcess,
@@ -106,6 +109,7 @@ export class HostApp {
     driver.stderr?.on("data", () => {});
     const client = new WebDriverClient(`http://127.0.0.1:${port}`);
     await until(async () => ((await client.ready()) ? true : undefined), "WebKitWebDriver", 15_000);
+    const requested = performance.now();
     const created = await client.request<{ sessionId: string }>("POST", "/session", {
       capabilities: {
         alwaysMatch: { "webkitgtk:browserOptions": { binary: wrapper, args: [] } },
@@ -113,6 +117,7 @@ export class HostApp {
     });
     const app = new HostApp(new WebDriverSession(client, created.sessionId), driver, workFolder, environment);
     await app.waitForPage();
+    app.startupMs = performance.now() - requested;
     return app;
   }
 
@@ -244,7 +249,13 @@ export class HostApp {
       // already gone
     }
     this.driver.kill();
-    rmSync(this.workFolder, { recursive: true, force: true });
+    // The host may still be writing its data folder while it ends.
+    await this.exitCode(5_000);
+    try {
+      rmSync(this.workFolder, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+    } catch {
+      // a left-over temporary folder is harmless
+    }
   }
 }
 

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds everything and runs the benchmarks: host start-up and memory against MiniBrowser on
+# the same export, serving every embedded file against reading it from disk, and the
+# interface's own benchmarks. Figures are medians of several runs; the machine may be noisy.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+FRONTEND_DIR=${TV_FRONTEND_DIR:-$PWD/out}
+
+if [ -z "${TV_BENCH_SKIP_BUILD:-}" ]; then
+  bash scripts/setup.sh || exit 1
+  BUILD_DIR=$BUILD_DIR bash scripts/build.sh -DTV_BUILD_TESTS=ON -DTV_FRONTEND_DIR="$FRONTEND_DIR" || exit 1
+fi
+
+status=0
+echo "== serving the embedded files"
+"$BUILD_DIR/tests/bench/tv_bench_asset_serving" "$FRONTEND_DIR" 20 || status=1
+echo "== host start-up and memory"
+TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel} node tests/bench/host-startup.mjs "$FRONTEND_DIR" 5 || status=1
+for bench in tests/bench/*.mjs; do
+  [ "$bench" = tests/bench/host-startup.mjs ] && continue
+  echo "== $bench"
+  node "$bench" || status=1
+done
+if [ -f tests/bench/charts.config.ts ]; then
+  echo "== charts"
+  npx vitest run --config tests/bench/charts.config.ts || status=1
+fi
+exit $status

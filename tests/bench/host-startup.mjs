@@ -1,0 +1,101 @@
+// Start-up and memory of the built host against MiniBrowser showing the same export from disk,
+// both started through WebKitWebDriver on a virtual screen:
+//   node tests/bench/host-startup.mjs [export folder] [runs]
+// Start-up: from the session request until the page's document has loaded. Memory: the resident
+// size of every process the run started (driver, browser, web and network processes) once loaded.
+import { readdirSync, readFileSync } from "node:fs";
+import { resolve } from "node:path";
+import { runnerImport } from "vite";
+
+const root = resolve(import.meta.dirname, "../..");
+const { module: harness } = await runnerImport("/tests/app/harness/index.ts", { root });
+const { module: tied } = await runnerImport("/tests/app/harness/tied_process.ts", { root });
+
+const exportFolder = resolve(root, process.argv[2] ?? "out");
+const runs = Number(process.argv[3] ?? 5);
+const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+
+function descendants(pid) {
+  const children = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch {}
+  }
+  const all = [];
+  const walk = (p) => (children.get(p) ?? []).forEach((c) => (all.push(c), walk(c)));
+  walk(pid);
+  return all;
+}
+
+function residentMiB() {
+  let kib = 0;
+  for (const pid of descendants(process.pid)) {
+    try {
+      const line = readFileSync(`/proc/${pid}/status`, "utf8").match(/^VmRSS:\s+(\d+)/m);
+      if (line) kib += Number(line[1]);
+    } catch {}
+  }
+  return kib / 1024;
+}
+
+async function loaded(session) {
+  for (;;) {
+    try {
+      if (await session.execute("return document.readyState === 'complete';")) return;
+    } catch {}
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+async function runHost() {
+  const app = await harness.HostApp.start();
+  const ms = app.startupMs;
+  await new Promise((r) => setTimeout(r, 1000));
+  const mib = residentMiB();
+  await app.stop();
+  return { ms, mib };
+}
+
+async function runMiniBrowser() {
+  const env = { ...process.env, ...(await harness.displayEnvironment()) };
+  const port = 40000 + Math.floor(Math.random() * 20000);
+  const driver = tied.spawnTied("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env, stdio: "ignore" });
+  const client = new harness.WebDriverClient(`http://127.0.0.1:${port}`);
+  while (!(await client.ready())) await new Promise((r) => setTimeout(r, 50));
+  const start = performance.now();
+  const created = await client.request("POST", "/session", {
+    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: miniBrowser, args: ["--automation"] } } },
+  });
+  const session = new harness.WebDriverSession(client, created.sessionId);
+  await session.navigate(`file://${exportFolder}/index.html`);
+  await loaded(session);
+  const ms = performance.now() - start;
+  await new Promise((r) => setTimeout(r, 1000));
+  const mib = residentMiB();
+  await session.delete().catch(() => {});
+  driver.kill();
+  return { ms, mib };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const results = { host: [], miniBrowser: [] };
+await runHost(); // warm-up of the display and the file cache
+for (let i = 0; i < runs; i++) {
+  results.host.push(await runHost());
+  results.miniBrowser.push(await runMiniBrowser());
+}
+for (const [name, list] of Object.entries(results)) {
+  const ms = list.map((r) => r.ms);
+  const mib = list.map((r) => r.mib);
+  console.log(
+    `${name}: start-up median ${median(ms).toFixed(0)} ms (min ${Math.min(...ms).toFixed(0)}, max ${Math.max(...ms).toFixed(0)}); ` +
+      `resident after start median ${median(mib).toFixed(1)} MiB`,
+  );
+}
+console.log(`start-up ratio host / MiniBrowser (medians): ${(median(results.host.map((r) => r.ms)) / median(results.miniBrowser.map((r) => r.ms))).toFixed(2)}`);
+process.exit(0);
