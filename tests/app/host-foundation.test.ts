@@ -1,8 +1,11 @@
 // The built host under WebKitWebDriver: its window, the page from the embedded file table, host
 // calls through the page's bridge and how the process ends.
 import { spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, displayEnvironment, failingContextBinary } from "./harness";
+import { HostApp, displayEnvironment, failingContextBinary, hostBinary } from "./harness";
 
 const greeting = (name: string) => `Hello, ${name}! You've been greeted from the Tolvane Ventrel host.`;
 
@@ -145,6 +148,10 @@ describe("the running host", () => {
     expect(await app.invoke("greet", { name: "still here" })).toBe(greeting("still here"));
   });
 
+  it("keeps the web view's data in a folder named after the identifier", () => {
+    expect(existsSync(join(app.workFolder, "data", "com.tolvane-ventrel.app"))).toBe(true);
+  });
+
   it("records our own pages as the local origin", async () => {
     expect(await app.invoke("plugin:app|name")).toBe("Tolvane Ventrel");
     expect(await app.invoke("plugin:app|version")).toBe("1.0.3");
@@ -168,5 +175,34 @@ describe("a host whose context cannot be built", () => {
     expect(result.stdout).toBe("");
     const windows = spawnSync("xdotool", ["search", "--name", "Tolvane Ventrel"], { env, encoding: "utf8" });
     expect(windows.stdout.trim()).toBe("");
+  });
+});
+
+describe("a host that cannot build its application", () => {
+  const runHost = (env: NodeJS.ProcessEnv) => spawnSync(hostBinary(), [], { env, encoding: "utf8", timeout: 30_000 });
+
+  it("stops with 101 when there is no display", () => {
+    const env = { ...process.env, GSETTINGS_BACKEND: "memory", NO_AT_BRIDGE: "1" };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const result = runHost(env);
+    expect(result.status).toBe(101);
+    expect(result.stderr).toMatch(/panicked at .*\n.*error while running the Tolvane Ventrel shell application: cannot open the display/);
+  });
+
+  it("stops with 101 and opens no window when the data folder cannot be created", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "tv-no-data-"));
+    const blocker = join(folder, "file");
+    writeFileSync(blocker, "a file where the data home should be");
+    try {
+      const env = { ...process.env, ...(await displayEnvironment()), XDG_DATA_HOME: blocker };
+      const result = runHost(env);
+      expect(result.status).toBe(101);
+      expect(result.stderr).toContain("cannot create the web view's data folder");
+      const windows = spawnSync("xdotool", ["search", "--name", "Tolvane Ventrel"], { env, encoding: "utf8" });
+      expect(windows.stdout.trim()).toBe("");
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 });
