@@ -1,10 +1,10 @@
 import type { ReactNode } from "react";
 import NotificationArea from "./components/frame/NotificationArea";
 import Providers from "./providers";
+// The notification library puts its own style sheet first in the head at run time, so the
+// theme's notification variables below override its defaults.
 import "./styles/fonts/jetbrainsMono.css";
 import "./styles/fonts/notoSansJp.css";
-// The library's defaults first, so that the theme's notification variables override them.
-import "react-toastify/dist/ReactToastify.css";
 import "./styles/fonts/inter.css";
 import "./styles/globals.css";
 

@@ -14,36 +14,37 @@ const projects = ["unit", "ui"];
 if (process.env.CI || existsSync(binary)) projects.push("app");
 else console.log(`interface tests: no host binary at ${binary}; the real-application tests are left out`);
 
-const report = resolve(root, "artifacts/interface-tests.json");
-mkdirSync(resolve(report, ".."), { recursive: true });
-rmSync(report, { force: true });
-
-const run = spawnSync(
-  "npx",
-  [
-    "vitest",
-    "run",
-    ...projects.flatMap((name) => ["--project", name]),
-    "--reporter=default",
-    "--reporter=json",
-    `--outputFile.json=${report}`,
-    ...process.argv.slice(2),
-  ],
-  { cwd: root, stdio: "inherit", env: { ...process.env, VITE_CONFIG_NATIVE_IGNORE_WARNING: "true" } },
-);
+// One run per project, so that an export that fails to build cannot keep the unit tests from running.
+function runProject(name) {
+  const report = resolve(root, `artifacts/interface-tests-${name}.json`);
+  mkdirSync(resolve(report, ".."), { recursive: true });
+  rmSync(report, { force: true });
+  const run = spawnSync(
+    "npx",
+    ["vitest", "run", "--project", name, "--passWithNoTests", "--reporter=default", "--reporter=json", `--outputFile.json=${report}`, ...process.argv.slice(2)],
+    { cwd: root, stdio: "inherit", env: { ...process.env, VITE_CONFIG_NATIVE_IGNORE_WARNING: "true" } },
+  );
+  let passed = 0;
+  let failed = 0;
+  if (existsSync(report)) {
+    const results = JSON.parse(readFileSync(report, "utf8"));
+    passed = results.numPassedTests ?? 0;
+    failed = results.numFailedTests ?? 0;
+    // A file that fails to load or a failing hook counts as a failure even without a failed test.
+    failed += (results.testResults ?? []).filter(
+      (file) => file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed"),
+    ).length;
+  }
+  if (run.status !== 0 && failed === 0) failed = 1;
+  return { passed, failed };
+}
 
 let passed = 0;
 let failed = 0;
-if (existsSync(report)) {
-  const results = JSON.parse(readFileSync(report, "utf8"));
-  passed = results.numPassedTests ?? 0;
-  failed = results.numFailedTests ?? 0;
-  // A file that fails to load or a failing hook counts as a failure even without a failed test.
-  const brokenFiles = (results.testResults ?? []).filter(
-    (file) => file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed"),
-  ).length;
-  failed += brokenFiles;
+for (const name of projects) {
+  const result = runProject(name);
+  passed += result.passed;
+  failed += result.failed;
 }
-if (run.status !== 0 && failed === 0) failed = 1;
 console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 && run.status === 0 ? 0 : 1);
+process.exit(failed === 0 ? 0 : 1);

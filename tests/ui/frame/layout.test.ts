@@ -30,7 +30,6 @@ describe("root layout", () => {
     const { page } = await ui.open("/");
     const frame = await page.evaluate(() => ({
       lang: document.documentElement.lang,
-      firstInHead: document.head.firstElementChild?.outerHTML,
       viewport: document.querySelector('meta[name="viewport"]')?.getAttribute("content"),
       title: document.title,
       bodyClass: document.body.className,
@@ -40,7 +39,6 @@ describe("root layout", () => {
     }));
     expect(frame).toEqual({
       lang: "ja",
-      firstInHead: '<meta charset="utf-8">',
       viewport: "width=device-width, initial-scale=1",
       title: "",
       bodyClass: "fontNotojp fontInter fontMono",
@@ -52,8 +50,12 @@ describe("root layout", () => {
     });
   });
 
-  it("holds the initial page already rendered in /index.html", () => {
+  it("holds the head in order and the initial page already rendered in /index.html", () => {
     const html = readFileSync(join(inject("uiExportDir"), "index.html"), "utf8");
+    const head = html.slice(html.indexOf("<head>"), html.indexOf("</head>"));
+    expect(head.startsWith('<head><meta charSet="utf-8"/><meta name="viewport" content="width=device-width, initial-scale=1"/><link rel="stylesheet"')).toBe(true);
+    expect(head.lastIndexOf('rel="stylesheet"')).toBeLessThan(head.indexOf("<script"));
+    expect(head).not.toContain("<title");
     expect(html).toContain('<body class="fontNotojp fontInter fontMono">');
     expect(html).toContain("標本 1");
   });
@@ -193,6 +195,7 @@ describe("notification area", () => {
             texts: toasts.map((toast) => toast.textContent),
             boxes: toasts.map((toast) => toast.getBoundingClientRect().toJSON()),
             closeButtons: document.querySelectorAll(".Toastify__close-button").length,
+            colours: [getComputedStyle(toasts[0]).backgroundColor, getComputedStyle(toasts[0]).color],
             barsHidden: [...document.querySelectorAll(".Toastify__progress-bar--wrp")].map((bar) => bar.getAttribute("data-hidden")),
           };
         },
@@ -201,10 +204,11 @@ describe("notification area", () => {
       document.querySelector<HTMLButtonElement>("#first")!.click();
       document.querySelector<HTMLButtonElement>("#second")!.click();
     });
-    type Stack = { texts: string[]; boxes: DOMRect[]; closeButtons: number; barsHidden: string[] };
+    type Stack = { texts: string[]; boxes: DOMRect[]; closeButtons: number; barsHidden: string[]; colours: string[] };
     const stack = () => page.evaluate(() => (window as unknown as { stack?: unknown }).stack as Stack | undefined);
     await expect.poll(stack, { timeout: 15_000 }).toBeDefined();
-    const { texts, boxes, closeButtons, barsHidden } = (await stack())!;
+    const { texts, boxes, closeButtons, barsHidden, colours } = (await stack())!;
+    expect(colours).toEqual([await resolved(page, "--tn-gray-1000"), "rgb(255, 255, 255)"]);
     expect(texts).toEqual(["画像を保存しました", "2行を貼り付けました"]);
     const [older, newer] = boxes;
     expect(newer.y).toBeGreaterThan(older.y);

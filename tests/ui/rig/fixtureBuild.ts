@@ -49,7 +49,6 @@ export async function ensureFixtures(): Promise<string> {
         // The style sheets in the order of the root layout, fonts included.
         'import "@/styles/fonts/jetbrainsMono.css";',
         'import "@/styles/fonts/notoSansJp.css";',
-        'import "react-toastify/dist/ReactToastify.css";',
         'import "@/styles/fonts/inter.css";',
         'import "@/styles/globals.css";',
         'import { createRoot } from "react-dom/client";',
