@@ -11,6 +11,7 @@ namespace {
 
 class PackageDownload : public ::testing::Test {
  protected:
+  void TearDown() override { std::filesystem::remove_all(scratch_); }
   HttpOptions http() const {
     HttpOptions o;
     o.userAgent = "tolvane-ventrel-updater/1.0.3";

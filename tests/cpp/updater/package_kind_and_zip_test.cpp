@@ -51,6 +51,7 @@ class ZipPackage : public ::testing::Test {
     setenv("TMPDIR", (scratch_ / "tmp").c_str(), 1);
   }
   void TearDown() override {
+    std::filesystem::remove_all(scratch_);
     if (oldTmp_)
       setenv("TMPDIR", oldTmp_->c_str(), 1);
     else

@@ -18,10 +18,28 @@
 
 namespace tv::updater::test {
 
+namespace {
+
+// Every scratch folder goes when the test program ends, whichever test made it.
+std::vector<std::filesystem::path>& scratchFolders() {
+  static std::vector<std::filesystem::path> folders;
+  static const bool cleanup = [] {
+    return std::atexit([] {
+             std::error_code ec;
+             for (const auto& folder : scratchFolders()) std::filesystem::remove_all(folder, ec);
+           }) == 0;
+  }();
+  (void)cleanup;
+  return folders;
+}
+
+}  // namespace
+
 std::filesystem::path makeScratchFolder() {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "tv-updater-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  scratchFolders().push_back(pattern);
   return pattern;
 }
 

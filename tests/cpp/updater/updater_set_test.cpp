@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "fake_app.hpp"
@@ -36,9 +38,21 @@ class UpdaterSet : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("TV_UPDATER_TEST_CA_FILE", peer_.caFile().c_str(), 1);
+    // Installers are unpacked into the test's own folder, which goes with the test.
+    std::filesystem::create_directories(scratch_ / "tmp");
+    if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
+    setenv("TMPDIR", (scratch_ / "tmp").c_str(), 1);
     marker_ = scratch_ / "installer-ran";
     package_ = scratch_ / "update.zip";
     test::writeZip(package_, {{"notes.txt", "n"}, {"install.exe", installerScript(marker_)}});
+  }
+
+  void TearDown() override {
+    if (oldTmp_)
+      setenv("TMPDIR", oldTmp_->c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    std::filesystem::remove_all(scratch_);
   }
 
   // Publishes a release 1.0.4 for this platform whose package is `package_`, signed by `signer`.
@@ -57,7 +71,7 @@ class UpdaterSet : public ::testing::Test {
   Json settings(const std::string& endpoint) const {
     return Json{{"dialog", true},
                 {"endpoints", {endpoint}},
-                {"pubkey", key_.pubkeyBase64()},
+                {"pubkey", key().pubkeyBase64()},
                 {"windows", {{"installMode", "passive"}}}};
   }
 
@@ -83,8 +97,16 @@ class UpdaterSet : public ::testing::Test {
   test::FakeApp app_;
   std::filesystem::path scratch_ = test::makeScratchFolder();
   std::filesystem::path marker_, package_;
-  static inline test::MinisignKey key_;
-  static inline test::MinisignKey otherKey_;
+  std::optional<std::string> oldTmp_;
+  // Made on first use, once per test program.
+  static test::MinisignKey& key() {
+    static test::MinisignKey made;
+    return made;
+  }
+  static test::MinisignKey& otherKey() {
+    static test::MinisignKey made;
+    return made;
+  }
 };
 
 TEST_F(UpdaterSet, SettingsFailuresReachTheCaller) {
@@ -104,7 +126,7 @@ TEST_F(UpdaterSet, CheckAnswersTheUpdateRecordAndKeepsThePendingUpdate) {
   EXPECT_EQ(none.value["available"], false);
   EXPECT_TRUE(none.value["rid"].is_null());
 
-  auto set = setUp(settings(publish("set-check", key_)));
+  auto set = setUp(settings(publish("set-check", key())));
   auto first = call(*set, "check", Json::object());
   auto second = call(*set, "check", Json::object());
   ASSERT_EQ(first.kind, Answer::Kind::json) << first.value.dump();
@@ -117,7 +139,7 @@ TEST_F(UpdaterSet, CheckAnswersTheUpdateRecordAndKeepsThePendingUpdate) {
 }
 
 TEST_F(UpdaterSet, DownloadAndInstallStartsTheInstallerInPassiveModeThenExits) {
-  auto set = setUp(settings(publish("set-road", key_)));
+  auto set = setUp(settings(publish("set-road", key())));
   auto update = call(*set, "check", Json::object());
   std::vector<Json> messages;
   auto answer = call(*set, "download_and_install",
@@ -135,7 +157,7 @@ TEST_F(UpdaterSet, DownloadAndInstallStartsTheInstallerInPassiveModeThenExits) {
 }
 
 TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
-  auto set = setUp(settings(publish("set-foreign", otherKey_)));
+  auto set = setUp(settings(publish("set-foreign", otherKey())));
   auto update = call(*set, "check", Json::object());
   auto answer = call(*set, "download_and_install",
                      {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}});
@@ -144,7 +166,7 @@ TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
   EXPECT_FALSE(std::filesystem::exists(marker_));
 
   // A package changed after signing fails the same way.
-  auto sig = key_.signatureBase64(package_);
+  auto sig = key().signatureBase64(package_);
   test::writeZip(package_, {{"install.exe", installerScript(marker_) + "# changed\n"}});
   peer_.serveFile("set-tampered-package", package_);
   peer_.serve(
@@ -164,7 +186,7 @@ TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
 }
 
 TEST_F(UpdaterSet, DownloadThenInstall) {
-  auto set = setUp(settings(publish("set-two-steps", key_)));
+  auto set = setUp(settings(publish("set-two-steps", key())));
   auto update = call(*set, "check", Json::object());
   Json rid = update.value["rid"];
   auto early = call(*set, "install", {{"rid", rid}});
@@ -181,7 +203,7 @@ TEST_F(UpdaterSet, DownloadThenInstall) {
 }
 
 TEST_F(UpdaterSet, BadHandlesAreRefused) {
-  auto set = setUp(settings(publish("set-handles", key_)));
+  auto set = setUp(settings(publish("set-handles", key())));
   for (const Json& args : {Json{{"onEvent", {{"__channel__", 9u}}}, {"rid", 999u}},
                            Json{{"onEvent", {{"__channel__", 9u}}}, {"rid", "1"}},
                            Json{{"onEvent", {{"__channel__", 9u}}}}, Json{{"rid", 1u}}}) {
@@ -193,7 +215,7 @@ TEST_F(UpdaterSet, BadHandlesAreRefused) {
 
 TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {
   auto settingsFile = scratch_ / "settings.json";
-  test::writeFile(settingsFile, settings(publish("road", key_)).dump());
+  test::writeFile(settingsFile, settings(publish("road", key())).dump());
   std::string probe =
       std::string(TV_UPDATER_ROAD_PROBE) + " " + test::shellQuote(settingsFile.string());
   EXPECT_EQ(test::runCommand(probe + " >/dev/null"), 0);
@@ -201,7 +223,7 @@ TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {
   EXPECT_EQ(test::readFile(marker_), "/P\n/R\n/UPDATE\n/ARGS\n" + settingsFile.string() + "\n");
 
   std::filesystem::remove(marker_);
-  test::writeFile(settingsFile, settings(publish("road-foreign", otherKey_)).dump());
+  test::writeFile(settingsFile, settings(publish("road-foreign", otherKey())).dump());
   EXPECT_EQ(test::runCommand(probe + " >/dev/null 2>&1"), 3);
   EXPECT_FALSE(std::filesystem::exists(marker_));
 }
