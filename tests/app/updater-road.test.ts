@@ -57,7 +57,13 @@ describe.skipIf(!existsSync(updateHost))("the update road in the running applica
     writeFileSync(join(staging, "install.exe"), `#!/bin/sh\nprintf '%s\\n' "$@" > '${marker}.tmp' && mv '${marker}.tmp' '${marker}'\n`);
     writeFileSync(join(staging, "notes.txt"), "n");
     const zip = join(folder, "update.zip");
-    execFileSync("zip", ["-q", "-j", zip, join(staging, "install.exe"), join(staging, "notes.txt")]);
+    execFileSync("python3", [
+      "-c",
+      "import sys, zipfile, os; z = zipfile.ZipFile(sys.argv[1], 'w'); [z.write(f, os.path.basename(f)) for f in sys.argv[2:]]; z.close()",
+      zip,
+      join(staging, "install.exe"),
+      join(staging, "notes.txt"),
+    ]);
 
     execFileSync("minisign", ["-G", "-W", "-f", "-p", join(folder, "k.pub"), "-s", join(folder, "k.sec")], { stdio: "ignore" });
     execFileSync("minisign", ["-S", "-s", join(folder, "k.sec"), "-m", zip, "-x", `${zip}.minisig`, "-t", "update 1.0.4"], {
