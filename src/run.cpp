@@ -62,9 +62,7 @@ bool call_router_once(shell::Call&& call) {
   return command_router(std::move(local));
 }
 
-void run() {
-  shell::mark_main_thread();
-
+shell::ShellBuilder prepare_shell_builder() {
   shell::ShellBuilder builder;
   builder = std::move(builder).register_set(sets::make_process_set());
   builder = std::move(builder).register_set(sets::make_updater_set());
@@ -73,6 +71,14 @@ void run() {
   builder = std::move(builder).register_set(sets::make_opener_set(true));
   builder = std::move(builder).install_router(
       [](shell::Call call) { return call_router_once(std::move(call)); });
+
+  return builder;
+}
+
+void run() {
+  shell::mark_main_thread();
+
+  shell::ShellBuilder builder = prepare_shell_builder();
 
   ContextThread thread{std::string(kContextThreadName), std::nullopt};
   pthread_attr_t attributes;

@@ -75,3 +75,26 @@ TEST(GreetRouter, DeclinesEveryOtherNameWithoutAnswering) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellBuilder, StartsWithNoSetAndARouterThatDeclines) {
+  tv::shell::ShellBuilder builder;
+  EXPECT_TRUE(builder.sets().empty());
+  tv::test::RecordedCall c("greet", Json{{"name", "x"}});
+  EXPECT_FALSE(builder.router()(std::move(c.call)));
+}
+
+TEST(StartUp, RegistersTheFiveSetsInOrderAndInstallsTheRouter) {
+  const auto builder = tv::prepare_shell_builder();
+  std::vector<std::string> names;
+  for (const auto& set : builder.sets()) names.push_back(set->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"process", "updater", "dialog", "fs", "opener"}));
+  tv::test::RecordedCall c("greet", Json{{"name", "x"}});
+  const auto answers = c.answers;
+  EXPECT_TRUE(builder.router()(std::move(c.call)));
+  ASSERT_EQ(answers->size(), 1u);
+  EXPECT_EQ(answers->at(0).kind, Answer::Kind::json);
+}
+
+}  // namespace
