@@ -60,7 +60,15 @@ export class UserSession {
     const window = await until(() => app.nativeWindow("Tolvane Ventrel"), "the main window");
     const user = new UserSession(app, window.id, dialogFolder, files);
     // The page empties the selected sample once at start; the empty-state line shows after it.
-    await until(() => user.pageText().then((t) => t.includes("数値を入力またはペースト")), "the input table");
+    // The exported HTML already shows it, so wait for React to have hydrated the line as well.
+    await until(
+      () =>
+        app.execute<boolean>(
+          `const line = [...document.querySelectorAll("div")].find((d) => d.textContent === "数値を入力またはペースト");
+           return !!line && Object.keys(line).some((k) => k.startsWith("__reactFiber"));`,
+        ),
+      "the input table",
+    );
     return user;
   }
 
