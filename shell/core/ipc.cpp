@@ -57,7 +57,11 @@ std::string make_invoke_key() {
 
 std::string ipc_init_script(std::string_view invoke_key) {
   const std::string base = std::string(kOrigin) + std::string(kIpcPathPrefix);
+  // Pages of any other origin never see the key.
   return "(function () {\n"
+         "  if (location.protocol !== " +
+         dump_json(Json(std::string(kScheme) + ":"), true) +
+         " || location.host !== \"localhost\") return;\n"
          "  if (window.__TV_IPC__) return;\n"
          "  const channels = new Map();\n"
          "  window.__TV_IPC__ = {\n"

@@ -157,6 +157,14 @@ describe("the running host", () => {
     expect(await app.invoke("plugin:app|version")).toBe("1.0.3");
   });
 
+  it("hands the invoke key to our own pages only", async () => {
+    await app.session.navigate("about:blank");
+    expect(await app.execute("return typeof window.__TV_IPC__;")).toBe("undefined");
+    await app.session.navigate("tolvane://localhost/index.html");
+    await app.waitForPage();
+    expect(await app.invoke("greet", { name: "back" })).toBe(greeting("back"));
+  });
+
   it("ends the process with exit code 0 when the window closes", async () => {
     expect(await app.closeAndWait()).toBe(0);
   });

@@ -128,6 +128,8 @@ TEST(PageScripts, CarryTheKeyAndDeliverInOrder) {
   const std::string script = ipc_init_script(kKey);
   EXPECT_NE(script.find("\"" + kKey + "\""), std::string::npos);
   EXPECT_NE(script.find("\"tolvane://localhost/__tv_ipc__/\""), std::string::npos);
+  EXPECT_NE(script.find("location.protocol !== \"tolvane:\" || location.host !== \"localhost\""),
+            std::string::npos);
   EXPECT_EQ(
       channel_delivery_script(7, Json{{"event", "Progress"}, {"text", "</script>\u2028"}}),
       R"(window.__TV_IPC__ && window.__TV_IPC__.deliver(7, {"event":"Progress","text":"</script>\u2028"});)");
