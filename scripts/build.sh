@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 npx next build
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} "$@"
-cmake --build "$BUILD_DIR"
+cmake --build "$BUILD_DIR" -j "${BUILD_JOBS:-4}"
