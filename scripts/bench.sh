@@ -17,8 +17,14 @@ echo "== serving the embedded files"
 "$BUILD_DIR/tests/bench/tv_bench_asset_serving" "$FRONTEND_DIR" 20 || status=1
 echo "== host start-up and memory"
 TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel} node tests/bench/host-startup.mjs "$FRONTEND_DIR" 5 || status=1
+for rows in 1000 10000; do
+  echo "== statistics of 8 samples of $rows rows against sorting the same values"
+  TV_BENCH_ROWS=$rows node tests/bench/statistics.mjs || status=1
+done
+echo "== the running application: large pastes, memory and interactive start-up against MiniBrowser"
+TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel} node tests/bench/app-paste.mjs "$FRONTEND_DIR" 3 || status=1
 for bench in tests/bench/*.mjs; do
-  [ "$bench" = tests/bench/host-startup.mjs ] && continue
+  case "$bench" in tests/bench/host-startup.mjs | tests/bench/app-paste.mjs | tests/bench/statistics.mjs) continue ;; esac
   echo "== $bench"
   node "$bench" || status=1
 done

@@ -6,7 +6,7 @@ import { runnerImport } from "vite";
 const { module: stats } = await runnerImport("/app/lib/statistics/index.ts", { root: process.cwd() });
 
 const SAMPLES = 8;
-const ROWS = 10_000;
+const ROWS = Number(process.env.TV_BENCH_ROWS ?? 10_000);
 const REPEAT = 30;
 
 function seeded(seed) {
