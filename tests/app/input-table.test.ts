@@ -1,0 +1,73 @@
+// The measurement table in the real application: rows typed on the X keyboard are kept after the
+// fields lose the focus, and the row's native context menu deletes it.
+import { spawnSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { HostApp, hostBinary } from "./harness";
+import type { ElementRef } from "./harness/webdriver";
+import { elementKey, until } from "./e2e/support";
+
+describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () => {
+  let app: HostApp;
+  let windowId: string;
+
+  const xdotool = (...args: string[]) => {
+    const run = spawnSync("xdotool", args, { env: app.environment, encoding: "utf8" });
+    if (run.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${run.stderr}`);
+    return run.stdout.trim();
+  };
+  const visibleWindows = () =>
+    spawnSync("xdotool", ["search", "--onlyvisible", "--name", ""], { env: app.environment, encoding: "utf8" })
+      .stdout.split("\n")
+      .filter(Boolean);
+  const element = (script: string) => until(() => app.execute<ElementRef | null>(script), script);
+  const click = (target: ElementRef) =>
+    app.session.client.request("POST", `/session/${app.session.id}/element/${elementKey(target)}/click`, {});
+  const fieldValues = (column: string) =>
+    app.execute<string[]>(`return [...document.querySelectorAll('input[data-column=${column}]')].map((i) => i.value);`);
+
+  beforeAll(async () => {
+    app = await HostApp.start();
+    windowId = (await until(() => app.nativeWindow("Tolvane Ventrel"), "the main window")).id;
+    await until(() => app.execute<boolean>("return document.body.innerText.includes('数値を入力またはペースト');"), "the input table");
+  });
+
+  afterAll(async () => {
+    await app?.stop();
+  });
+
+  it("keeps typed rows after a blur", async () => {
+    await click(await element("return [...document.querySelectorAll('div')].find((d) => d.textContent === '数値を入力またはペースト') ?? null;"));
+    await until(() => app.execute<boolean>("return document.activeElement?.dataset?.column === 'length';"), "the focus in the new row");
+    xdotool("type", "--delay", "20", "10");
+    xdotool("key", "Right");
+    xdotool("type", "--delay", "20", "5");
+    xdotool("key", "Return");
+    await until(async () => (await fieldValues("length")).length === 2, "the second row");
+    xdotool("type", "--delay", "20", "12");
+    xdotool("key", "Right");
+    xdotool("type", "--delay", "20", "6");
+    await click(await element("return [...document.querySelectorAll('h2')].find((h) => h.textContent === '計測データ') ?? null;"));
+    await until(() => app.execute<boolean>("return document.activeElement?.tagName !== 'INPUT';"), "the focus to leave the fields");
+    expect(await fieldValues("length")).toEqual(["10", "12"]);
+    expect(await fieldValues("width")).toEqual(["5", "6"]);
+    // The output area is no longer dimmed once the rows are stored, and it counts both rows.
+    await until(() => app.execute<boolean>("return document.body.innerText.includes('n = 2');"), "the statistics of two rows");
+  });
+
+  it("deletes a row through the row's native context menu", async () => {
+    const cell = await element("return document.querySelector('[data-row-index=\"0\"]');");
+    const { x, y } = await app.execute<{ x: number; y: number }>(
+      "const r = arguments[0].getBoundingClientRect(); return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };",
+      cell,
+    );
+    const before = visibleWindows();
+    xdotool("mousemove", "--window", windowId, String(x), String(y));
+    xdotool("click", "3");
+    await until(() => visibleWindows().some((id) => !before.includes(id)), "the context menu");
+    xdotool("key", "--delay", "40", "Down", "Return");
+    await until(async () => (await fieldValues("length")).length === 1, "the row to go");
+    expect(await fieldValues("length")).toEqual(["12"]);
+    expect(await fieldValues("width")).toEqual(["6"]);
+  });
+});
