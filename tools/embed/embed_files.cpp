@@ -54,7 +54,9 @@ std::string script_hash(const std::vector<std::uint8_t>& data) {
   crypto_hash_sha256(digest, data.data(), data.size());
   char base64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
   sodium_bin2base64(base64, sizeof base64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
-  return std::string("'sha256-") + base64 + "'";
+  std::string text = "'sha256-";
+  text.append(base64).append("'");
+  return text;
 }
 
 struct Placement {
@@ -175,7 +177,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> script_hashes;
   for (const auto& path : files) {
     const auto data = read_file(path);
-    std::string key = "/" + fs::relative(path, root).generic_string();
+    std::string key = "/";
+    key.append(fs::relative(path, root).generic_string());
     if (key.size() >= 3 && key.substr(key.size() - 3) == ".js")
       script_hashes.push_back(script_hash(data));
     entries.push_back({std::move(key), compress(data), {}});
