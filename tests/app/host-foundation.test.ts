@@ -170,7 +170,8 @@ describe("the running host", () => {
   });
 });
 
-describe("a host whose context cannot be built", () => {
+// The failing-context host exists only in builds with the tests (TV_BUILD_TESTS=ON).
+describe.skipIf(!existsSync(failingContextBinary()))("a host whose context cannot be built", () => {
   it("prints one line from start-up, shows no window and exits with 101", async () => {
     const env = { ...process.env, ...(await displayEnvironment()) };
     const result = spawnSync(failingContextBinary(), [], { env, encoding: "utf8", timeout: 20_000 });
