@@ -126,5 +126,7 @@ export class WebDriverSession {
 }
 
 export function elementId(element: ElementRef): string {
-  return element["element-6066-11e4-a52e-4a8b5b4e6c0e"];
+  // WebKitWebDriver hands elements out under a key of its own ("…-4f735466cecf"), not the W3C one.
+  const key = Object.keys(element).find((k) => k.startsWith("element-6066-11e4-a52e-"));
+  return key ? (element as unknown as Record<string, string>)[key] : element["element-6066-11e4-a52e-4a8b5b4e6c0e"];
 }
