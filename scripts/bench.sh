@@ -29,7 +29,13 @@ for bench in tests/bench/*.mjs; do
   node "$bench" || status=1
 done
 if [ -f tests/bench/charts.config.ts ]; then
-  echo "== charts"
-  npx vitest run --config tests/bench/charts.config.ts || status=1
+  echo "== charts: drawing the three chart cards with 8 samples of 1,000 rows (Chromium)"
+  # The fixture build is chatty; keep the figure, and everything when the run fails.
+  if out=$(VITE_CONFIG_NATIVE_IGNORE_WARNING=true npx vitest run --config tests/bench/charts.config.ts 2>&1); then
+    printf '%s\n' "$out" | sed 's/\x1b\[[0-9;]*m//g' | grep -F "three chart cards,"
+  else
+    printf '%s\n' "$out" | tail -40
+    status=1
+  fi
 fi
 exit $status

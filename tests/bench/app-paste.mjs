@@ -19,7 +19,8 @@ const { module: tied } = await runnerImport("/tests/app/harness/tied_process.ts"
 
 const exportFolder = resolve(root, process.argv[2] ?? "out");
 const runs = Number(process.argv[3] ?? 3);
-const sizes = [1_000, 10_000];
+// Five rows give the fixed cost of drawing the filled page at all (text, table, three charts).
+const sizes = [5, 1_000, 10_000];
 const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 
 const block = (rows) =>
@@ -202,14 +203,17 @@ const ms = (v) => `${v.toFixed(0)} ms`;
       `MiniBrowser on the same export from 127.0.0.1 ${ms(mini)}; ratio ${(host / mini).toFixed(2)}`,
   );
 }
-for (const rows of sizes) {
+const small = median(results.host.map((r) => r.paste[5]));
+console.log(`paste of 5 rows (the fixed cost of drawing the filled page): host ${ms(small)}`);
+for (const rows of sizes.filter((n) => n > 5)) {
   const host = median(results.host.map((r) => r.paste[rows]));
   const floor = median(results.host.map((r) => r.floor[rows]));
   const mini = median(results.miniBrowser.map((r) => r.paste[rows]));
   console.log(
     `paste of ${rows} rows until text, table and three charts are drawn: host ${ms(host)}; ` +
       `floor (parse + sort + one frame) ${ms(floor)}, ratio ${(host / floor).toFixed(1)}; ` +
-      `same page in MiniBrowser ${ms(mini)}, ratio ${(host / mini).toFixed(2)}`,
+      `same page in MiniBrowser ${ms(mini)}, ratio ${(host / mini).toFixed(2)}; ` +
+      `against the 5-row paste, ratio ${(host / small).toFixed(2)}`,
   );
 }
 const memory = (list, key) => median(list.map((r) => r[key]));
