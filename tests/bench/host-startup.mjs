@@ -63,10 +63,19 @@ async function runHost() {
 
 async function runMiniBrowser() {
   const env = { ...process.env, ...(await harness.displayEnvironment()) };
-  const port = 40000 + Math.floor(Math.random() * 20000);
-  const driver = tied.spawnTied("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env, stdio: "ignore" });
-  const client = new harness.WebDriverClient(`http://127.0.0.1:${port}`);
-  while (!(await client.ready())) await new Promise((r) => setTimeout(r, 50));
+  // A driver that cannot take its port ends at once; try another port rather than wait forever.
+  let driver;
+  let client;
+  for (let attempt = 1; ; attempt++) {
+    const port = 40000 + Math.floor(Math.random() * 20000);
+    driver = tied.spawnTied("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env, stdio: "ignore" });
+    client = new harness.WebDriverClient(`http://127.0.0.1:${port}`);
+    const end = Date.now() + 15_000;
+    while (Date.now() < end && !(await client.ready())) await new Promise((r) => setTimeout(r, 50));
+    if (await client.ready()) break;
+    driver.kill();
+    if (attempt === 5) throw new Error("WebKitWebDriver did not start");
+  }
   const start = performance.now();
   const created = await client.request("POST", "/session", {
     capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: miniBrowser, args: ["--automation"] } } },
