@@ -27,6 +27,8 @@ export default defineConfig({
         test: {
           name: "app",
           include: ["tests/app/**/*.test.ts"],
+          // Real windows share one display: files that look for windows must not see another file's.
+          fileParallelism: false,
           testTimeout: 120_000,
           hookTimeout: 180_000,
         },

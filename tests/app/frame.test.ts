@@ -34,16 +34,23 @@ describe("the interface frame in the host", () => {
   });
 
   it("shows a notification in the notification area", async () => {
-    // A paste outside the table is the page's own road to a notification.
+    // A paste outside the table is the page's own road to a notification. The notification
+    // lives 1.5 s, so an observer records it rather than a poll that may come too late.
     await app.execute(
-      `const data = new DataTransfer();
+      `window.__toastTexts = [];
+       new MutationObserver(() => {
+         for (const toast of document.querySelectorAll('.Toastify__toast')) {
+           if (!window.__toastTexts.includes(toast.textContent)) window.__toastTexts.push(toast.textContent);
+         }
+       }).observe(document.body, { subtree: true, childList: true, characterData: true });
+       const data = new DataTransfer();
        data.setData("text/plain", "12\\t5\\n14\\t6");
        document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));`,
     );
     let texts: string[] = [];
-    for (let attempt = 0; attempt < 50 && texts.length === 0; attempt++) {
+    for (let attempt = 0; attempt < 200 && texts.length === 0; attempt++) {
       texts = await app.execute<string[]>(
-        "return [...document.querySelectorAll('.Toastify__toast')].map((toast) => toast.textContent);",
+        "return window.__toastTexts;",
       );
       if (texts.length === 0) await new Promise((done) => setTimeout(done, 50));
     }

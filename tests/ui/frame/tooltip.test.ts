@@ -29,8 +29,9 @@ describe("Tooltip placement", () => {
   ])("%s", async (_name, selector, side) => {
     const { page } = await ui.openFixture("frame/kit", { viewport });
     await page.hover(selector);
-    const label = await box(page, "[role=tooltip]");
+    // Measured once the fade-in has ended: the label may still be moving while it runs.
     await shownLabel(page);
+    const label = await box(page, "[role=tooltip]");
     const trigger = await box(page, selector);
     const near = (a: number, b: number) => expect(Math.abs(a - b)).toBeLessThan(1);
     const centreX = trigger.x + trigger.width / 2;
