@@ -13,13 +13,6 @@ export const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scri
 export const haveScriptedHost = existsSync(scriptedHost);
 export const haveXclip = spawnSync("sh", ["-c", "command -v xclip"]).status === 0;
 
-/** The id of an element the driver handed out; WebKitWebDriver names the key its own way. */
-export function elementKey(element: ElementRef): string {
-  const entry = Object.entries(element).find(([key]) => key.startsWith("element-6066-11e4-a52e-"));
-  if (!entry) throw new Error(`not an element: ${JSON.stringify(element)}`);
-  return entry[1] as string;
-}
-
 export async function until<T>(
   probe: () => Promise<T | undefined | null | false> | T | undefined | null | false,
   what: string,
@@ -103,7 +96,7 @@ export class UserSession {
 
   /** A WebDriver click: the driver's own pointer events, at the element's centre. */
   async click(element: ElementRef): Promise<void> {
-    await this.session.client.request("POST", `/session/${this.session.id}/element/${elementKey(element)}/click`, {});
+    await this.session.click(element);
   }
 
   /** The element's centre in window coordinates (the web view fills the window). */
