@@ -80,4 +80,28 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("typing rows in the running app
     expect(await until(() => outputText().then((t) => t.includes("n = 4") && t), "the text of four rows")).toContain("mean length = 12.5");
     await user.app.screenshot("e2e-typed-rows");
   });
+
+  it("a column pasted with Ctrl+V into a width field replaces the widths below it and survives the blur", async () => {
+    await user.setClipboard("6.5\n7.5");
+    await user.pointerClick(await user.element("return document.querySelector('[data-row=\"1\"] input[data-column=width]');"));
+    user.key("ctrl+v");
+    await user.waitForNotification("2行のデータを読み込みました");
+    expect(await until(() => fieldValues().then((v) => v[2]?.[1] === "7.5" && v), "the pasted widths")).toEqual([
+      ["10", "5"],
+      ["12", "6.5"],
+      ["13", "7.5"],
+      ["15", "7"],
+    ]);
+    // The focus moves to the width field of the last pasted row.
+    expect(
+      await user.app.execute<string | null>(
+        "const a = document.activeElement; return a?.closest('[data-row]')?.getAttribute('data-row') + ':' + a?.getAttribute('data-column');",
+      ),
+    ).toBe("2:width");
+    await user.clickNeutral();
+    expect(await until(() => outputText().then((t) => t.includes("mean width = 6.5") && t), "the text of the pasted widths")).toContain(
+      "mean width = 6.5 ± 1.1",
+    );
+    expect((await fieldValues())[1]).toEqual(["12", "6.5"]);
+  });
 });
