@@ -13,6 +13,13 @@ export const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scri
 export const haveScriptedHost = existsSync(scriptedHost);
 export const haveXclip = spawnSync("sh", ["-c", "command -v xclip"]).status === 0;
 
+/** The id of an element the driver handed out (WebKitWebDriver names the key its own way). */
+export function elementKey(element: ElementRef): string {
+  const entry = Object.entries(element).find(([key]) => key.startsWith("element-6066-11e4-a52e-"));
+  if (!entry) throw new Error(`not an element: ${JSON.stringify(element)}`);
+  return entry[1] as string;
+}
+
 export async function until<T>(
   probe: () => Promise<T | undefined | null | false> | T | undefined | null | false,
   what: string,
