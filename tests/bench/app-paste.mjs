@@ -8,10 +8,11 @@
 // Memory: the resident size of every process of the run (driver, host or MiniBrowser, web and
 // network processes; not the shared virtual screen) after start and after the 10,000-row paste.
 // Start-up: from starting the driver until the page is interactive (React has hydrated it).
-import { createReadStream, existsSync, readdirSync, readFileSync, statSync } from "node:fs";
+import { createReadStream, existsSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, resolve } from "node:path";
 import { runnerImport } from "vite";
+import { residentMiB } from "./residentMemory.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const { module: harness } = await runnerImport("/tests/app/harness/index.ts", { root });
@@ -41,37 +42,6 @@ const server = createServer((req, res) => {
 });
 await new Promise((done) => server.listen(0, "127.0.0.1", done));
 const site = `http://127.0.0.1:${server.address().port}`;
-
-// --- resident size of this process's descendants ---
-function descendants(pid) {
-  const children = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(Number(entry));
-    } catch {}
-  }
-  const all = [];
-  const walk = (p) => (children.get(p) ?? []).forEach((c) => (all.push(c), walk(c)));
-  walk(pid);
-  return all;
-}
-
-function residentMiB() {
-  let kib = 0;
-  for (const pid of descendants(process.pid)) {
-    try {
-      // The virtual screen is shared by both and belongs to neither.
-      if (readFileSync(`/proc/${pid}/comm`, "utf8").trim() === "Xvfb") continue;
-      const line = readFileSync(`/proc/${pid}/status`, "utf8").match(/^VmRSS:\s+(\d+)/m);
-      if (line) kib += Number(line[1]);
-    } catch {}
-  }
-  return kib / 1024;
-}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

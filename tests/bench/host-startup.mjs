@@ -3,9 +3,9 @@
 //   node tests/bench/host-startup.mjs [export folder] [runs]
 // Start-up: from the session request until the page's document has loaded. Memory: the resident
 // size of every process the run started (driver, browser, web and network processes) once loaded.
-import { readdirSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { runnerImport } from "vite";
+import { residentMiB } from "./residentMemory.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const { module: harness } = await runnerImport("/tests/app/harness/index.ts", { root });
@@ -14,34 +14,6 @@ const { module: tied } = await runnerImport("/tests/app/harness/tied_process.ts"
 const exportFolder = resolve(root, process.argv[2] ?? "out");
 const runs = Number(process.argv[3] ?? 5);
 const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
-
-function descendants(pid) {
-  const children = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(Number(entry));
-    } catch {}
-  }
-  const all = [];
-  const walk = (p) => (children.get(p) ?? []).forEach((c) => (all.push(c), walk(c)));
-  walk(pid);
-  return all;
-}
-
-function residentMiB() {
-  let kib = 0;
-  for (const pid of descendants(process.pid)) {
-    try {
-      const line = readFileSync(`/proc/${pid}/status`, "utf8").match(/^VmRSS:\s+(\d+)/m);
-      if (line) kib += Number(line[1]);
-    } catch {}
-  }
-  return kib / 1024;
-}
 
 async function loaded(session) {
   for (;;) {
