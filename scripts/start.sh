@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+# Starting needs only the application itself, not the test builds.
+bash scripts/build.sh -DTV_BUILD_TESTS=OFF -DTV_DIALOG_TEST_SEAM=OFF
 exec ./build/tolvane-ventrel
