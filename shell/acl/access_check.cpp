@@ -21,14 +21,6 @@ bool grant_matches(const CommandGrant& grant, const shell::Caller& caller) {
          any_matches(grant.windows, caller.window_label);
 }
 
-bool entry_matches_url(const shell::Json& entry, std::string_view url) {
-  if (!entry.is_object()) return false;
-  const auto it = entry.find("url");
-  if (it == entry.end() || !it->is_string()) return false;
-  const auto pattern = GlobPattern::compile(it->get_ref<const std::string&>());
-  return pattern && pattern->matches(url);
-}
-
 }  // namespace
 
 Authority::Authority(Manifests manifests, PermissionSet permissions)
@@ -58,31 +50,12 @@ shell::Scope Authority::global_scope(std::string_view set_name) const {
   return it == permissions_.global_scope.end() ? shell::Scope{} : it->second;
 }
 
-shell::Scope Authority::scope_of_call(std::string_view set_name,
-                                      const std::vector<const CommandGrant*>& grants) const {
-  shell::Scope scope = global_scope(set_name);
-  for (const CommandGrant* grant : grants) {
-    if (!grant->scope_id) continue;
-    const auto it = permissions_.command_scopes.find(*grant->scope_id);
-    if (it == permissions_.command_scopes.end()) continue;
-    scope.allow.insert(scope.allow.end(), it->second.allow.begin(), it->second.allow.end());
-    scope.deny.insert(scope.deny.end(), it->second.deny.begin(), it->second.deny.end());
-  }
-  return scope;
-}
-
 bool Authority::has_app_manifest() const {
   return manifests_.find(kAppManifestKey) != manifests_.end();
 }
 
 std::unique_ptr<Authority> create_access_authority(Manifests manifests, PermissionSet permissions) {
   return std::make_unique<Authority>(std::move(manifests), std::move(permissions));
-}
-
-bool scope_admits_url(const shell::Scope& scope, std::string_view url) {
-  const auto matches = [&](const shell::Json& entry) { return entry_matches_url(entry, url); };
-  return std::any_of(scope.allow.begin(), scope.allow.end(), matches) &&
-         std::none_of(scope.deny.begin(), scope.deny.end(), matches);
 }
 
 }  // namespace tv::acl

@@ -30,11 +30,6 @@ class Authority final : public shell::AccessAuthority {
   // empty lists for a set without one.
   shell::Scope global_scope(std::string_view set_name) const override;
 
-  // The scope a granted call may use: the set's global scope plus the command scopes its
-  // matching grants reference (pass what check_call returned).
-  shell::Scope scope_of_call(std::string_view set_name,
-                             const std::vector<const CommandGrant*>& grants) const;
-
   // Whether the host's own (unprefixed) commands are checked at all: only when a manifest
   // describes them.
   bool has_app_manifest() const;
@@ -49,9 +44,5 @@ class Authority final : public shell::AccessAuthority {
 
 // `create the access authority`; both inputs are consumed.
 std::unique_ptr<Authority> create_access_authority(Manifests manifests, PermissionSet permissions);
-
-// Whether a scope admits a URL: one `{"url": pattern}` entry of its allow list matches it and no
-// `{"url": pattern}` entry of its deny list does. Entries without a `url` text are ignored.
-bool scope_admits_url(const shell::Scope& scope, std::string_view url);
 
 }  // namespace tv::acl

@@ -47,10 +47,4 @@ using Manifests = std::map<std::string, Manifest, std::less<>>;
 // Key of the manifest that would describe the host's own (unprefixed) commands.
 inline constexpr std::string_view kAppManifestKey = "__app-acl__";
 
-// Prefix of the built-in sets' manifest keys; their commands are still called "plugin:<set>|...".
-inline constexpr std::string_view kCoreManifestPrefix = "core:";
-
-// The command-set name a manifest key stands for ("core:window" -> "window").
-std::string command_set_of_manifest(std::string_view manifest_key);
-
 }  // namespace tv::acl

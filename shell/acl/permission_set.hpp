@@ -47,7 +47,4 @@ struct PermissionSet {
 
 inline constexpr std::string_view kCommandPrefix = "plugin:";
 
-// "plugin:" + set + "|" + command.
-std::string host_command_name(std::string_view set, std::string_view command);
-
 }  // namespace tv::acl

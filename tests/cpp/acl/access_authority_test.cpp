@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "shell/acl/access_check.hpp"
-#include "shell/acl/grant_resolution.hpp"
 
 namespace tv::acl {
 namespace {
@@ -17,51 +16,33 @@ shell::Caller caller(std::string window, std::string webview = "wv", shell::Orig
   return shell::Caller{std::move(origin), std::move(window), std::move(webview)};
 }
 
-// A small "notes" set: a scoped read permission, a deny pair and nested groups, one of them
-// naming itself.
-Manifests notes_manifests() {
-  Manifest notes;
-  notes.commands = {"read", "write", "erase"};
-  notes.permissions["allow-read"] = {"allow-read", {}, {"read"}, {}, std::nullopt, std::nullopt};
-  notes.permissions["allow-write"] = {"allow-write", {}, {"write"}, {}, std::nullopt, std::nullopt};
-  notes.permissions["allow-erase"] = {"allow-erase", {}, {"erase"}, {}, std::nullopt, std::nullopt};
-  notes.permissions["deny-erase"] = {"deny-erase", {}, {}, {"erase"}, std::nullopt, std::nullopt};
-  notes.permissions["read-home"] = {"read-home",
-                                    {},
-                                    {"read"},
-                                    {},
-                                    std::vector<Json>{Json::object({{"path", "$HOME/*"}})},
-                                    std::vector<Json>{Json::object({{"path", "$HOME/.ssh"}})}};
-  notes.permissions["scope-docs"] = {
-      "scope-docs", {}, {}, {}, std::vector<Json>{Json::object({{"path", "$DOCUMENT/**"}})},
-      std::nullopt};
-  notes.groups["editing"] = {"editing", "", {"allow-write", "allow-erase", "editing"}};
-  notes.groups["locked"] = {"locked", "", {"editing", "deny-erase"}};
-  notes.default_group = PermissionGroup{"default", "", {"allow-read", "scope-docs"}};
-  Manifests manifests;
-  manifests.emplace("notes", std::move(notes));
-  return manifests;
+CommandGrant local_grant_for_main(std::optional<std::uint64_t> scope_id = std::nullopt) {
+  return CommandGrant{ExecutionContext::local(), {glob("main")}, {}, scope_id};
 }
 
-Authority authority_for(const std::vector<std::string>& identifiers, const GrantTarget& target) {
-  Manifests manifests = notes_manifests();
-  auto resolved = resolve_grants(manifests, identifiers, target);
-  EXPECT_TRUE(resolved.set) << resolved.error;
-  return Authority(std::move(manifests), std::move(*resolved.set));
-}
+// A small "notes" set, its grants written out as the build would resolve them.
+Authority authority_for(PermissionSet set) { return Authority({}, std::move(set)); }
 
 TEST(AccessAuthority, DeniedCommandsWinOverTheirGrants) {
-  const GrantTarget target{ExecutionContext::local(), {glob("main")}, {}};
-  const Authority authority = authority_for({"notes:locked"}, target);
+  PermissionSet set;
+  set.allowed_commands["plugin:notes|write"] = {local_grant_for_main()};
+  set.allowed_commands["plugin:notes|erase"] = {local_grant_for_main()};
+  set.denied_commands["plugin:notes|erase"] = {local_grant_for_main()};
+  const Authority authority = authority_for(std::move(set));
   EXPECT_TRUE(authority.allows("plugin:notes|write", caller("main")));
   EXPECT_FALSE(authority.allows("plugin:notes|erase", caller("main")));
+  EXPECT_FALSE(authority.check_call("plugin:notes|erase", caller("main")));
   EXPECT_TRUE(authority.permission_set().allowed_commands.contains("plugin:notes|erase"));
 }
 
 TEST(AccessAuthority, MatchesOriginsWindowsAndWebViews) {
-  const GrantTarget remote_target{
-      ExecutionContext::remote(glob("https://notes.example/*")), {glob("main")}, {glob("panel-*")}};
-  const Authority authority = authority_for({"notes:default"}, remote_target);
+  PermissionSet set;
+  set.allowed_commands["plugin:notes|read"] = {
+      CommandGrant{ExecutionContext::remote(glob("https://notes.example/*")),
+                   {glob("main")},
+                   {glob("panel-*")},
+                   std::nullopt}};
+  const Authority authority = authority_for(std::move(set));
   const shell::Origin notes_site{shell::Origin::Kind::remote, "https://notes.example/app"};
   const shell::Origin other_site{shell::Origin::Kind::remote, "https://evil.example/"};
   struct Case {
@@ -81,30 +62,27 @@ TEST(AccessAuthority, MatchesOriginsWindowsAndWebViews) {
   }
 }
 
-TEST(AccessAuthority, KeepsCommandScopesWithTheirGrantsAndScopeOnlyPermissionsGlobal) {
-  const GrantTarget target{ExecutionContext::local(), {glob("main")}, {}};
-  const Authority authority = authority_for({"notes:default", "notes:read-home"}, target);
+TEST(AccessAuthority, KeepsEachGrantsCommandScopeBesideTheSetsGlobalScope) {
+  PermissionSet set;
+  // One grant from the set's default, one scoped from a permission that reads the home folder.
+  set.allowed_commands["plugin:notes|read"] = {local_grant_for_main(), local_grant_for_main(1)};
+  set.command_scopes[1] =
+      Scope{{Json::object({{"path", "$HOME/*"}})}, {Json::object({{"path", "$HOME/.ssh"}})}};
+  set.global_scope["notes"] = Scope{{Json::object({{"path", "$DOCUMENT/**"}})}, {}};
+  const Authority authority = authority_for(std::move(set));
 
   EXPECT_EQ(authority.global_scope("notes").allow,
             std::vector<Json>{Json::object({{"path", "$DOCUMENT/**"}})});
+  EXPECT_TRUE(authority.global_scope("other").allow.empty());
   const auto grants = authority.check_call("plugin:notes|read", caller("main"));
   ASSERT_TRUE(grants);
-  ASSERT_EQ(grants->size(), 2u);  // one from the default, one scoped from "read-home"
-  const shell::Scope scope = authority.scope_of_call("notes", *grants);
-  EXPECT_EQ(scope.allow, (std::vector<Json>{Json::object({{"path", "$DOCUMENT/**"}}),
-                                            Json::object({{"path", "$HOME/*"}})}));
-  EXPECT_EQ(scope.deny, std::vector<Json>{Json::object({{"path", "$HOME/.ssh"}})});
-}
-
-TEST(AccessAuthority, ReportsIdentifiersThatNameNothing) {
-  const GrantTarget target{ExecutionContext::local(), {glob("main")}, {}};
-  const Manifests manifests = notes_manifests();
-  for (const char* identifier : {"notes:allow-fly", "birds:default", "default"}) {
-    const auto resolved = resolve_grants(manifests, {identifier}, target);
-    EXPECT_FALSE(resolved.set) << identifier;
-    EXPECT_NE(resolved.error.find(identifier), std::string::npos) << resolved.error;
-  }
-  EXPECT_TRUE(expand_permission(manifests, "notes:editing"));  // names itself; still finite
+  ASSERT_EQ(grants->size(), 2u);
+  EXPECT_FALSE((*grants)[0]->scope_id);
+  ASSERT_TRUE((*grants)[1]->scope_id);
+  const Scope& home = authority.permission_set().command_scopes.at(*(*grants)[1]->scope_id);
+  EXPECT_EQ(home.allow, std::vector<Json>{Json::object({{"path", "$HOME/*"}})});
+  EXPECT_EQ(home.deny, std::vector<Json>{Json::object({{"path", "$HOME/.ssh"}})});
+  EXPECT_FALSE(authority.check_call("plugin:notes|read", caller("other")));
 }
 
 }  // namespace

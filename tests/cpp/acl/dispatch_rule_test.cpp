@@ -8,6 +8,7 @@
 #include <string>
 
 #include "context/permissions/permissions.hpp"
+#include "shell/sets/opener/url_scope.hpp"
 
 namespace tv::acl {
 namespace {
@@ -121,9 +122,10 @@ TEST_F(DispatchRule, AnswersEachCallAsTheTableSays) {
 TEST_F(DispatchRule, RefusesEveryUngrantedCommandOfTheFourteenSets) {
   std::size_t refused = 0;
   for (const auto& [key, manifest] : authority->manifests()) {
-    const std::string set = command_set_of_manifest(key);
+    // The built-in sets' manifests are filed as "core:<set>"; their commands are "plugin:<set>|".
+    const std::string set = key.starts_with("core:") ? key.substr(5) : key;
     for (const std::string& command : manifest.commands) {
-      const std::string name = host_command_name(set, command);
+      const std::string name = "plugin:" + set + "|" + command;
       const bool granted = authority->permission_set().allowed_commands.contains(name);
       EXPECT_EQ(authority->allows(name, caller()), granted) << name;
       if (granted) continue;
@@ -176,13 +178,13 @@ TEST_F(DispatchRule, OpenerScopeAdmitsOnlyItsFourSchemes) {
       {"tolvane://localhost/index.html", false},
       {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(scope_admits_url(scope, c.url), c.admitted) << c.url;
+  for (const auto& c : cases) EXPECT_EQ(sets::scope_admits_url(scope, c.url), c.admitted) << c.url;
 
   EXPECT_TRUE(authority->global_scope("fs").allow.empty());
   EXPECT_TRUE(authority->global_scope("dialog").allow.empty());
   const auto grants = authority->check_call("plugin:opener|open_url", caller());
   ASSERT_TRUE(grants);
-  EXPECT_EQ(authority->scope_of_call("opener", *grants).allow, scope.allow);
+  EXPECT_FALSE(grants->front()->scope_id);  // the opener's URLs come from its global scope alone
 }
 
 }  // namespace

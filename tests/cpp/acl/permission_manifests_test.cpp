@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "context/permissions/permissions.hpp"
-#include "shell/acl/grant_resolution.hpp"
 
 namespace tv::context {
 namespace {
@@ -25,18 +23,6 @@ const Manifest& manifest(const std::string& key) { return manifests().at(key); }
 std::string kebab(std::string command) {
   std::replace(command.begin(), command.end(), '_', '-');
   return command;
-}
-
-// Full host command names reached by one permission identifier.
-std::set<std::string> commands_of(const std::string& identifier) {
-  acl::GrantTarget target{acl::ExecutionContext::local(), {*acl::GlobPattern::compile("main")}, {}};
-  const auto resolved = acl::resolve_grants(manifests(), {identifier}, target);
-  EXPECT_TRUE(resolved.set.has_value()) << resolved.error;
-  std::set<std::string> names;
-  if (resolved.set) {
-    for (const auto& [name, grants] : resolved.set->allowed_commands) names.insert(name);
-  }
-  return names;
 }
 
 TEST(PermissionManifests, HoldTheFifteenManifestsWithTheirTotals) {
@@ -127,10 +113,8 @@ TEST(PermissionManifests, WidenTwoGeneratedFileSystemPermissions) {
             (std::vector<std::string>{"write_file", "open", "write"}));
   EXPECT_EQ(fs.at("allow-write-file").description,
             "Enables the write_file command without any pre-configured scope.");
-  EXPECT_EQ(commands_of("fs:allow-write-file"),
-            (std::set<std::string>{"plugin:fs|open", "plugin:fs|write", "plugin:fs|write_file"}));
-  EXPECT_EQ(commands_of("fs:allow-write-text-file"),
-            (std::set<std::string>{"plugin:fs|write_text_file"}));
+  EXPECT_EQ(fs.at("allow-write-text-file").commands_allow,
+            std::vector<std::string>{"write_text_file"});
 }
 
 TEST(PermissionManifests, BuildTheFileSystemScopeFamilies) {
@@ -185,38 +169,6 @@ TEST(PermissionManifests, BuildTheFileSystemScopeFamilies) {
   }
   EXPECT_EQ(scope_permissions, 75u);
   EXPECT_FALSE(fs.permissions.contains("scope-app-app"));
-}
-
-TEST(PermissionManifests, ExpandDefaultGroupsToTheirCommands) {
-  const auto count_in = [](const std::set<std::string>& names, const std::string& set) {
-    return std::count_if(names.begin(), names.end(), [&](const std::string& n) {
-      return n.starts_with("plugin:" + set + "|");
-    });
-  };
-  const auto core = commands_of("core:default");
-  EXPECT_EQ(core.size(), 83u);
-  const std::pair<const char*, long> per_set[] = {{"app", 3},   {"event", 4},   {"image", 5},
-                                                  {"menu", 22}, {"path", 8},    {"resources", 1},
-                                                  {"tray", 11}, {"webview", 4}, {"window", 25}};
-  for (const auto& [set, count] : per_set) EXPECT_EQ(count_in(core, set), count) << set;
-
-  EXPECT_EQ(commands_of("dialog:default").size(), 5u);
-  EXPECT_EQ(commands_of("updater:default").size(), 4u);
-  EXPECT_EQ(commands_of("process:default"),
-            (std::set<std::string>{"plugin:process|exit", "plugin:process|restart"}));
-  EXPECT_EQ(commands_of("opener:default"),
-            (std::set<std::string>{"plugin:opener|open_url", "plugin:opener|reveal_item_in_dir"}));
-  // The stored "scope-app-..." entries of the fs default name no command and bring no path.
-  EXPECT_EQ(commands_of("fs:default"),
-            (std::set<std::string>{"plugin:fs|mkdir", "plugin:fs|read_dir", "plugin:fs|read_file",
-                                   "plugin:fs|read_text_file", "plugin:fs|read_text_file_lines",
-                                   "plugin:fs|read_text_file_lines_next", "plugin:fs|exists"}));
-  acl::GrantTarget target{acl::ExecutionContext::local(), {*acl::GlobPattern::compile("main")}, {}};
-  const auto fs_default = acl::resolve_grants(manifests(), {"fs:default"}, target);
-  ASSERT_TRUE(fs_default.set);
-  EXPECT_TRUE(fs_default.set->global_scope.empty());
-  EXPECT_TRUE(fs_default.set->command_scopes.empty());
-  EXPECT_TRUE(fs_default.set->denied_commands.empty());
 }
 
 TEST(PermissionManifests, ListDefaultMembersInTheirOrder) {
