@@ -47,9 +47,8 @@ tv::shell::Config build_configuration(const std::string& dev_url) {
   app.windows.push_back(main_window(product_name));
 
   auto parsed = tv::shell::parse_url(dev_url);
-  if (!parsed.url)
-    tv::shell::fatal_stop("called `Result::unwrap()` on an `Err` value", parsed.error);
-  tv::shell::BuildConfig build{*parsed.url, "../out"};
+  if (!parsed) tv::shell::fatal_stop("called `Result::unwrap()` on an `Err` value", parsed.error());
+  tv::shell::BuildConfig build{*std::move(parsed), "../out"};
 
   tv::shell::BundleConfig bundle{{"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
                                   "icons/icon.icns", "icons/icon.ico"}};

@@ -47,12 +47,12 @@ void* build_context_on_thread(void* data) {
 bool command_router(shell::Call call) {
   if (call.command != "greet") return false;
   const auto name = shell::read_string_argument(call, "name");
-  if (!name.ok()) {
+  if (!name) {
     call.responder.reject(name.error());
     return true;
   }
   std::string reply = "Hello, ";
-  reply.append(name.get()).append("! You've been greeted from the Tolvane Ventrel host.");
+  reply.append(*name).append("! You've been greeted from the Tolvane Ventrel host.");
   call.responder.resolve(std::move(reply));
   return true;
 }

@@ -110,28 +110,28 @@ std::string invalid_type_reason(const Json& found, std::string_view expected) {
   return text;
 }
 
-ArgumentResult<const Json*> read_argument(const Call& call, std::string_view key) {
+Result<const Json*> read_argument(const Call& call, std::string_view key) {
   const std::string_view command = call.command_name();
   if (call.arguments.is_raw()) {
-    return {invalid_args_text(key, command, bytes_payload_reason(command, key))};
+    return unexpected(invalid_args_text(key, command, bytes_payload_reason(command, key)));
   }
   const Json& object = call.arguments.json;
   const auto it = object.is_object() ? object.find(std::string(key)) : object.end();
   if (!object.is_object() || it == object.end()) {
-    return {invalid_args_text(key, command, missing_key_reason(command, key))};
+    return unexpected(invalid_args_text(key, command, missing_key_reason(command, key)));
   }
-  return {&*it};
+  return &*it;
 }
 
-ArgumentResult<std::string_view> read_string_argument(const Call& call, std::string_view key) {
+Result<std::string_view> read_string_argument(const Call& call, std::string_view key) {
   const auto value = read_argument(call, key);
-  if (!value.ok()) return {value.error()};
-  const Json& found = *value.get();
+  if (!value) return unexpected(value.error());
+  const Json& found = **value;
   if (!found.is_string()) {
-    return {invalid_args_text(key, call.command_name(),
-                              invalid_type_reason(found, "a borrowed string"))};
+    return unexpected(invalid_args_text(key, call.command_name(),
+                                        invalid_type_reason(found, "a borrowed string")));
   }
-  return {std::string_view(found.get_ref<const std::string&>())};
+  return std::string_view(found.get_ref<const std::string&>());
 }
 
 }  // namespace tv::shell

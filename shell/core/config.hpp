@@ -6,25 +6,9 @@
 #include <vector>
 
 #include "shell/core/json.hpp"
+#include "shell/core/url.hpp"
 
 namespace tv::shell {
-
-// A parsed absolute URL (scheme://host[:port]/path), enough for the development server address.
-struct Url {
-  std::string scheme;
-  std::string host;
-  std::optional<int> port;
-  std::string path;
-
-  std::string to_string() const;
-};
-
-// Parses an absolute URL; the error text on failure.
-struct UrlParseResult {
-  std::optional<Url> url;
-  std::string error;
-};
-UrlParseResult parse_url(const std::string& text);
 
 enum class TitleBarStyle { visible, transparent, overlay };
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 
 #include "shell/core/arguments.hpp"
 #include "shell/core/call.hpp"
 #include "shell/core/json.hpp"
+#include "shell/core/result.hpp"
 
 namespace tv::sets {
 
@@ -54,15 +54,14 @@ bool has_kind(const shell::Json& value) {
 // Reads an optional member of an object: absent or null gives nothing, a value of another kind
 // gives the argument reader's rejection text.
 template <typename T>
-std::variant<std::optional<T>, std::string> optional_member(const shell::Json& object,
-                                                            std::string_view key,
-                                                            std::string_view command) {
+shell::Result<std::optional<T>> optional_member(const shell::Json& object, std::string_view key,
+                                                std::string_view command) {
   if (!object.is_object()) return std::optional<T>{};
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return std::optional<T>{};
   if (!detail::has_kind<T>(*it)) {
-    return shell::invalid_args_text(key, command,
-                                    shell::invalid_type_reason(*it, detail::expected_kind<T>()));
+    return shell::unexpected(shell::invalid_args_text(
+        key, command, shell::invalid_type_reason(*it, detail::expected_kind<T>())));
   }
   return std::optional<T>{it->template get<T>()};
 }

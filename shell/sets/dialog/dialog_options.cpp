@@ -13,40 +13,57 @@ using shell::platform::FileFilter;
 using shell::platform::MessageDialogOptions;
 using shell::platform::MessageKind;
 
-// Copies an optional member into `target`; false (with `error` set) on a wrong kind.
-template <typename T>
-bool take(const Json& object, std::string_view key, std::string_view command, T& target,
-          std::string& error) {
-  auto value = optional_member<T>(object, key, command);
-  if (value.index() == 1) {
-    error = std::get<1>(value);
-    return false;
-  }
-  if (std::get<0>(value)) target = *std::get<0>(value);
-  return true;
-}
+// Reads optional members of one object into their targets, one after another; the first member
+// of a wrong kind gives the rejection text, and the members after it are not read.
+class OptionalMembers {
+ public:
+  OptionalMembers(const Json& object, std::string_view command)
+      : object_(object), command_(command) {}
 
-template <typename T>
-bool take(const Json& object, std::string_view key, std::string_view command,
-          std::optional<T>& target, std::string& error) {
-  auto value = optional_member<T>(object, key, command);
-  if (value.index() == 1) {
-    error = std::get<1>(value);
-    return false;
+  template <typename T>
+  OptionalMembers& read(std::string_view key, T& target) {
+    if (!error_) {
+      auto value = optional_member<T>(object_, key, command_);
+      if (!value) {
+        error_ = std::move(value.error());
+      } else if (*value) {
+        target = std::move(**value);
+      }
+    }
+    return *this;
   }
-  if (std::get<0>(value)) target = std::get<0>(value);
-  return true;
-}
 
-std::string invalid(std::string_view key, std::string_view command, std::string_view reason) {
-  return shell::invalid_args_text(key, command, reason);
+  template <typename T>
+  OptionalMembers& read(std::string_view key, std::optional<T>& target) {
+    if (!error_) {
+      auto value = optional_member<T>(object_, key, command_);
+      if (!value) {
+        error_ = std::move(value.error());
+      } else if (*value) {
+        target = std::move(*value);
+      }
+    }
+    return *this;
+  }
+
+  const std::optional<std::string>& error() const { return error_; }
+
+ private:
+  const Json& object_;
+  std::string_view command_;
+  std::optional<std::string> error_;
+};
+
+shell::unexpected<std::string> invalid(std::string_view key, std::string_view command,
+                                       std::string_view reason) {
+  return shell::unexpected(shell::invalid_args_text(key, command, reason));
 }
 
 }  // namespace
 
-std::variant<FileDialogOptions, std::string> read_file_dialog_options(const Json& arguments,
-                                                                      FileDialogOptions::Mode mode,
-                                                                      std::string_view command) {
+shell::Result<FileDialogOptions> read_file_dialog_options(const Json& arguments,
+                                                          FileDialogOptions::Mode mode,
+                                                          std::string_view command) {
   FileDialogOptions result;
   result.mode = mode;
   const auto it = arguments.find("options");
@@ -55,17 +72,14 @@ std::variant<FileDialogOptions, std::string> read_file_dialog_options(const Json
   if (!options.is_object()) {
     return invalid("options", command, shell::invalid_type_reason(options, "struct DialogOptions"));
   }
-  std::string error;
-  if (!take(options, "title", command, result.title, error) ||
-      !take(options, "defaultPath", command, result.default_path, error) ||
-      !take(options, "canCreateDirectories", command, result.can_create_directories, error)) {
-    return error;
+  OptionalMembers members(options, command);
+  members.read("title", result.title)
+      .read("defaultPath", result.default_path)
+      .read("canCreateDirectories", result.can_create_directories);
+  if (mode == FileDialogOptions::Mode::open) {
+    members.read("multiple", result.multiple).read("directory", result.directory);
   }
-  if (mode == FileDialogOptions::Mode::open &&
-      (!take(options, "multiple", command, result.multiple, error) ||
-       !take(options, "directory", command, result.directory, error))) {
-    return error;
-  }
+  if (members.error()) return shell::unexpected(*members.error());
   if (const auto filters = options.find("filters");
       filters != options.end() && !filters->is_null()) {
     if (!filters->is_array()) {
@@ -91,8 +105,9 @@ std::variant<FileDialogOptions, std::string> read_file_dialog_options(const Json
   return result;
 }
 
-std::variant<MessageDialogOptions, std::string> read_message_dialog_options(
-    const Json& arguments, std::string_view command, const std::string& default_title) {
+shell::Result<MessageDialogOptions> read_message_dialog_options(const Json& arguments,
+                                                                std::string_view command,
+                                                                const std::string& default_title) {
   MessageDialogOptions result;
   const auto it = arguments.find("message");
   if (it == arguments.end()) {
@@ -103,12 +118,11 @@ std::variant<MessageDialogOptions, std::string> read_message_dialog_options(
   }
   result.message = it->get<std::string>();
 
-  std::string error;
+  OptionalMembers members(arguments, command);
   std::optional<std::string> title;
   std::optional<std::string> kind;
-  if (!take(arguments, "title", command, title, error) ||
-      !take(arguments, "kind", command, kind, error)) {
-    return error;
+  if (members.read("title", title).read("kind", kind).error()) {
+    return shell::unexpected(*members.error());
   }
   result.title = title.value_or(default_title);
   if (!kind || *kind == "info") {
@@ -126,25 +140,20 @@ std::variant<MessageDialogOptions, std::string> read_message_dialog_options(
   std::optional<std::string> reject;
   if (command == "ask") {
     result.buttons = MessageDialogOptions::Buttons::yes_no;
-    if (!take(arguments, "yesButtonLabel", command, accept, error) ||
-        !take(arguments, "noButtonLabel", command, reject, error)) {
-      return error;
-    }
+    members.read("yesButtonLabel", accept).read("noButtonLabel", reject);
     result.accept_label = accept.value_or("Yes");
     result.reject_label = reject.value_or("No");
   } else if (command == "confirm") {
     result.buttons = MessageDialogOptions::Buttons::ok_cancel;
-    if (!take(arguments, "okButtonLabel", command, accept, error) ||
-        !take(arguments, "cancelButtonLabel", command, reject, error)) {
-      return error;
-    }
+    members.read("okButtonLabel", accept).read("cancelButtonLabel", reject);
     result.accept_label = accept.value_or("Ok");
     result.reject_label = reject.value_or("Cancel");
   } else {
     result.buttons = MessageDialogOptions::Buttons::ok;
-    if (!take(arguments, "okButtonLabel", command, accept, error)) return error;
+    members.read("okButtonLabel", accept);
     result.accept_label = accept.value_or("Ok");
   }
+  if (members.error()) return shell::unexpected(*members.error());
   return result;
 }
 

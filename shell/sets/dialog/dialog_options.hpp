@@ -2,22 +2,22 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "shell/core/json.hpp"
+#include "shell/core/result.hpp"
 #include "shell/platform/dialogs.hpp"
 
 namespace tv::sets {
 
 // Reads the `options` argument of "open" and "save"; the rejection text on a wrong value.
-std::variant<shell::platform::FileDialogOptions, std::string> read_file_dialog_options(
+shell::Result<shell::platform::FileDialogOptions> read_file_dialog_options(
     const shell::Json& arguments, shell::platform::FileDialogOptions::Mode mode,
     std::string_view command);
 
 // Reads the arguments of "message", "ask" and "confirm" (`message`, `title`, `kind` and the
 // button labels); the rejection text on a wrong value. `default_title` stands in for a missing
 // title.
-std::variant<shell::platform::MessageDialogOptions, std::string> read_message_dialog_options(
+shell::Result<shell::platform::MessageDialogOptions> read_message_dialog_options(
     const shell::Json& arguments, std::string_view command, const std::string& default_title);
 
 }  // namespace tv::sets

@@ -46,11 +46,11 @@ class DialogSet final : public shell::CommandSet {
 
   void pick(shell::Call& call, shell::AppHandle& app, FileDialogOptions::Mode mode) {
     auto options = read_file_dialog_options(call.arguments.json, mode, call.command_name());
-    if (options.index() == 1) {
-      call.responder.reject(std::get<1>(options));
+    if (!options) {
+      call.responder.reject(options.error());
       return;
     }
-    const auto& chosen = std::get<0>(options);
+    const auto& chosen = *options;
     const bool many = mode == FileDialogOptions::Mode::open && chosen.multiple;
     dialogs().pick_paths(app.window(call.caller.window_label), chosen,
                          [responder = call.responder, scope = scope_,
@@ -72,12 +72,12 @@ class DialogSet final : public shell::CommandSet {
     const std::string default_title =
         app.config().product_name.empty() ? app.package_info().name : app.config().product_name;
     auto options = read_message_dialog_options(call.arguments.json, command, default_title);
-    if (options.index() == 1) {
-      call.responder.reject(std::get<1>(options));
+    if (!options) {
+      call.responder.reject(options.error());
       return;
     }
     dialogs().show_message(
-        app.window(call.caller.window_label), std::get<0>(options),
+        app.window(call.caller.window_label), *options,
         [responder = call.responder](bool accepted) { responder.resolve(accepted); });
   }
 

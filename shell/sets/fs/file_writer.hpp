@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <variant>
 
-#include "shell/core/call.hpp"
 #include "shell/core/json.hpp"
+#include "shell/core/result.hpp"
 
 namespace tv::sets {
 
@@ -20,11 +18,15 @@ struct WriteOptions {
 };
 
 // Reads `options` (null or an object); an error text for a value of the wrong type.
-std::variant<WriteOptions, std::string> read_write_options(const shell::Json& options);
+shell::Result<WriteOptions> read_write_options(const shell::Json& options);
 
 // Writes exactly `size` bytes to `path`, replacing the file's content unless appending.
-// Returns an error text on failure; nothing is reported as written unless all bytes were.
-std::optional<std::string> write_exact(const std::string& path, const std::uint8_t* data,
-                                       std::size_t size, const WriteOptions& options);
+// Nothing is reported as written unless all bytes were.
+shell::Result<void> write_exact(const std::string& path, const std::uint8_t* data, std::size_t size,
+                                const WriteOptions& options);
+
+// Writes all bytes to the open descriptor `fd` of `path`, retrying short writes.
+shell::Result<void> write_to_descriptor(int fd, const std::string& path, const std::uint8_t* data,
+                                        std::size_t size);
 
 }  // namespace tv::sets

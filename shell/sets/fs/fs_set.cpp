@@ -46,85 +46,76 @@ class FsSet final : public shell::CommandSet {
  private:
   // The path the page means, when it is one the user picked: `path` as sent, or percent-decoded
   // (the page may encode it as a URI component). Otherwise the rejection text.
-  std::variant<std::string, std::string> admitted_path(const shell::Call& call) const {
+  shell::Result<std::string> admitted_path(const shell::Call& call) const {
     const Json& values = values_of(call);
     const auto it = values.find("path");
     if (it == values.end()) {
-      return std::variant<std::string, std::string>(
-          std::in_place_index<1>,
-          shell::invalid_args_text("path", call.command_name(),
-                                   shell::missing_key_reason(call.command_name(), "path")));
+      return shell::unexpected(shell::invalid_args_text(
+          "path", call.command_name(), shell::missing_key_reason(call.command_name(), "path")));
     }
     if (!it->is_string()) {
-      return std::variant<std::string, std::string>(
-          std::in_place_index<1>,
-          shell::invalid_args_text("path", call.command_name(),
-                                   shell::invalid_type_reason(*it, "a string")));
+      return shell::unexpected(shell::invalid_args_text(
+          "path", call.command_name(), shell::invalid_type_reason(*it, "a string")));
     }
     const std::string sent = it->get<std::string>();
-    if (scope_->admits(sent))
-      return std::variant<std::string, std::string>(std::in_place_index<0>, sent);
-    auto decoded = decode_path_argument(sent);
-    if (const auto* path = std::get_if<std::string>(&decoded); path && scope_->admits(*path)) {
-      return std::variant<std::string, std::string>(std::in_place_index<0>, *path);
+    if (scope_->admits(sent)) return sent;
+    if (auto decoded = decode_path_argument(sent); decoded && scope_->admits(*decoded)) {
+      return *std::move(decoded);
     }
-    return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                  forbidden_path_text(sent));
+    return shell::unexpected(forbidden_path_text(sent));
   }
 
   void write_whole_file(shell::Call& call, shell::AppHandle& app, bool text) {
     auto path = admitted_path(call);
-    if (path.index() == 1) {
-      call.responder.reject(std::get<1>(path));
+    if (!path) {
+      call.responder.reject(path.error());
       return;
     }
     const Json& values = values_of(call);
     auto options = read_write_options(values.contains("options") ? values["options"] : Json());
-    if (options.index() == 1) {
-      call.responder.reject(std::get<1>(options));
+    if (!options) {
+      call.responder.reject(options.error());
       return;
     }
-    Bytes bytes;
-    if (call.arguments.is_raw()) {
-      bytes = std::move(*call.arguments.raw);
-    } else if (auto data = json_data(call, text); data.index() == 0) {
-      bytes = std::move(std::get<0>(data));
-    } else {
-      call.responder.reject(std::get<1>(data));
+    auto bytes = content_of(call, text);
+    if (!bytes) {
+      call.responder.reject(bytes.error());
       return;
     }
-    app.spawn([responder = call.responder, target = std::get<0>(path),
-               chosen = std::get<0>(options), bytes = std::move(bytes)] {
-      if (auto error = write_exact(target, bytes.data(), bytes.size(), chosen)) {
-        responder.reject(*error);
+    app.spawn([responder = call.responder, target = *std::move(path), chosen = *options,
+               bytes = *std::move(bytes)] {
+      if (auto written = write_exact(target, bytes.data(), bytes.size(), chosen); !written) {
+        responder.reject(written.error());
       } else {
         responder.resolve(nullptr);
       }
     });
   }
 
-  // The content of a JSON call: `data` as a text (write_text_file) or a list of bytes.
-  static std::variant<Bytes, std::string> json_data(const shell::Call& call, bool text) {
+  // The bytes a call writes: its raw body, or `data` of its JSON arguments as a text
+  // (write_text_file) or a list of bytes.
+  static shell::Result<Bytes> content_of(shell::Call& call, bool text) {
+    if (call.arguments.is_raw()) return std::move(*call.arguments.raw);
     const Json& json = call.arguments.json;
     const auto it = json.find("data");
     if (it == json.end()) {
-      return shell::invalid_args_text("data", call.command_name(),
-                                      shell::missing_key_reason(call.command_name(), "data"));
+      return shell::unexpected(shell::invalid_args_text(
+          "data", call.command_name(), shell::missing_key_reason(call.command_name(), "data")));
     }
     if (text && it->is_string()) {
       const auto& s = it->get_ref<const std::string&>();
       return Bytes(s.begin(), s.end());
     }
     if (!it->is_array()) {
-      return shell::invalid_args_text("data", call.command_name(),
-                                      shell::invalid_type_reason(*it, "a sequence"));
+      return shell::unexpected(shell::invalid_args_text(
+          "data", call.command_name(), shell::invalid_type_reason(*it, "a sequence")));
     }
     Bytes bytes;
     bytes.reserve(it->size());
     for (const Json& b : *it) {
       if (!b.is_number_integer() || b.get<std::int64_t>() < 0 || b.get<std::int64_t>() > 255) {
-        return shell::invalid_args_text("data", call.command_name(),
-                                        shell::invalid_type_reason(b, "u8"));
+        return shell::unexpected(shell::invalid_args_text("data", call.command_name(),
+                                                          shell::invalid_type_reason(b, "u8")));
       }
       bytes.push_back(b.get<std::uint8_t>());
     }
@@ -133,19 +124,19 @@ class FsSet final : public shell::CommandSet {
 
   void open(shell::Call& call, shell::AppHandle& app) {
     auto path = admitted_path(call);
-    if (path.index() == 1) {
-      call.responder.reject(std::get<1>(path));
+    if (!path) {
+      call.responder.reject(path.error());
       return;
     }
     const Json& values = values_of(call);
-    app.spawn([responder = call.responder, target = std::get<0>(path),
+    app.spawn([responder = call.responder, target = *std::move(path),
                options = values.contains("options") ? values["options"] : Json(), &app] {
       auto file = OpenFile::open(target, options);
-      if (file.index() == 1) {
-        responder.reject(std::get<1>(file));
+      if (!file) {
+        responder.reject(file.error());
         return;
       }
-      responder.resolve(app.resources().add(std::get<0>(file)));
+      responder.resolve(app.resources().add(*std::move(file)));
     });
   }
 
@@ -165,18 +156,14 @@ class FsSet final : public shell::CommandSet {
                             " is invalid");
       return;
     }
-    Bytes bytes;
-    if (call.arguments.is_raw()) {
-      bytes = std::move(*call.arguments.raw);
-    } else if (auto data = json_data(call, false); data.index() == 0) {
-      bytes = std::move(std::get<0>(data));
-    } else {
-      call.responder.reject(std::get<1>(data));
+    auto bytes = content_of(call, false);
+    if (!bytes) {
+      call.responder.reject(bytes.error());
       return;
     }
-    app.spawn([responder = call.responder, file, bytes = std::move(bytes)] {
-      if (auto error = file->write_all(bytes.data(), bytes.size())) {
-        responder.reject(*error);
+    app.spawn([responder = call.responder, file, bytes = *std::move(bytes)] {
+      if (auto written = file->write_all(bytes.data(), bytes.size()); !written) {
+        responder.reject(written.error());
       } else {
         responder.resolve(bytes.size());
       }

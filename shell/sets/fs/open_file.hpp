@@ -5,10 +5,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "shell/core/json.hpp"
 #include "shell/core/resource_table.hpp"
+#include "shell/core/result.hpp"
 
 namespace tv::sets {
 
@@ -17,14 +17,14 @@ class OpenFile final : public shell::Resource {
  public:
   // Opens `path` with the page's `options` (read, write, append, truncate, create, createNew,
   // mode); the error text on failure.
-  static std::variant<std::shared_ptr<OpenFile>, std::string> open(const std::string& path,
-                                                                   const shell::Json& options);
+  static shell::Result<std::shared_ptr<OpenFile>> open(const std::string& path,
+                                                       const shell::Json& options);
   ~OpenFile() override;
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
 
   // Writes all bytes at the file's position; the error text on failure.
-  std::optional<std::string> write_all(const std::uint8_t* data, std::size_t size);
+  shell::Result<void> write_all(const std::uint8_t* data, std::size_t size);
 
  private:
   OpenFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

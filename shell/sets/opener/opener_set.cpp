@@ -80,24 +80,24 @@ class OpenerSet final : public shell::CommandSet {
 
   void open_url(shell::Call& call, shell::AppHandle& app) {
     const auto url = shell::read_string_argument(call, "url");
-    if (!url.ok()) {
+    if (!url) {
       call.responder.reject(url.error());
       return;
     }
-    if (refuses_with(call) || !scope_admits_url(app.access().global_scope("opener"), url.get())) {
-      call.responder.reject("Not allowed to open url " + std::string(url.get()));
+    if (refuses_with(call) || !scope_admits_url(app.access().global_scope("opener"), *url)) {
+      call.responder.reject("Not allowed to open url " + std::string(*url));
       return;
     }
-    launch(call, app, std::string(url.get()));
+    launch(call, app, std::string(*url));
   }
 
   void open_path(shell::Call& call, shell::AppHandle& app) {
     const auto path = shell::read_string_argument(call, "path");
-    if (!path.ok()) {
+    if (!path) {
       call.responder.reject(path.error());
       return;
     }
-    const std::string target(path.get());
+    const std::string target(*path);
     if (refuses_with(call) || !std::filesystem::path(target).is_absolute() ||
         !scope_admits_path(app.access().global_scope("opener"), target)) {
       call.responder.reject("Not allowed to open path " + target);
@@ -115,11 +115,11 @@ class OpenerSet final : public shell::CommandSet {
       }
     } else {
       const auto path = shell::read_string_argument(call, "path");
-      if (!path.ok()) {
+      if (!path) {
         call.responder.reject(path.error());
         return;
       }
-      paths.emplace_back(path.get());
+      paths.emplace_back(*path);
     }
     for (const auto& p : paths) {
       std::error_code error;

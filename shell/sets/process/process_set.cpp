@@ -17,11 +17,11 @@ class ProcessSet final : public shell::CommandSet {
     const auto command = call.command_name();
     if (command == "exit") {
       auto code = optional_member<std::int64_t>(json_arguments(call), "code", "exit");
-      if (code.index() == 1) {
-        call.responder.reject(std::get<1>(code));
+      if (!code) {
+        call.responder.reject(code.error());
         return true;
       }
-      const std::int64_t value = std::get<0>(code).value_or(0);
+      const std::int64_t value = code->value_or(0);
       if (value < INT_MIN || value > INT_MAX) {
         call.responder.reject("exit code out of range");
         return true;

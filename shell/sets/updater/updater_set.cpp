@@ -150,8 +150,8 @@ class UpdaterSet final : public shell::CommandSet {
   std::shared_ptr<PendingUpdateResource> pendingUpdate(const shell::Call& call,
                                                        shell::AppHandle& app) const {
     auto value = shell::read_argument(call, "rid");
-    if (!value.ok()) throw updater::UpdaterError(value.error());
-    const auto& rid = *value.get();
+    if (!value) throw updater::UpdaterError(value.error());
+    const auto& rid = **value;
     if (!rid.is_number_integer() || rid.get<std::int64_t>() < 0 ||
         rid.get<std::uint64_t>() > UINT32_MAX)
       throw updater::UpdaterError(shell::invalid_args_text(
@@ -164,11 +164,11 @@ class UpdaterSet final : public shell::CommandSet {
 
   shell::Channel progressChannel(const shell::Call& call) const {
     auto value = shell::read_argument(call, "onEvent");
-    if (!value.ok()) throw updater::UpdaterError(value.error());
-    auto channel = shell::Channel::from_argument(*value.get(), call);
+    if (!value) throw updater::UpdaterError(value.error());
+    auto channel = shell::Channel::from_argument(**value, call);
     if (!channel)
       throw updater::UpdaterError(shell::invalid_args_text(
-          "onEvent", call.command, shell::invalid_type_reason(*value.get(), "a channel")));
+          "onEvent", call.command, shell::invalid_type_reason(**value, "a channel")));
     return *channel;
   }
 

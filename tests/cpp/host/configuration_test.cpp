@@ -73,11 +73,11 @@ TEST(Configuration, GivesOnlyTheUpdaterSettingsInKeyOrder) {
 }
 
 TEST(DevelopmentUrl, ParsesOrFails) {
-  EXPECT_TRUE(tv::shell::parse_url("http://localhost:3000/").url);
-  EXPECT_FALSE(tv::shell::parse_url("localhost:3000").url);
-  EXPECT_FALSE(tv::shell::parse_url("http://[not a host").url);
-  EXPECT_FALSE(tv::shell::parse_url("http://host:99999/").url);
-  EXPECT_FALSE(tv::shell::parse_url("http:///path").url);
+  EXPECT_TRUE(tv::shell::parse_url("http://localhost:3000/"));
+  EXPECT_FALSE(tv::shell::parse_url("localhost:3000"));
+  EXPECT_FALSE(tv::shell::parse_url("http://[not a host"));
+  EXPECT_FALSE(tv::shell::parse_url("http://host:99999/"));
+  EXPECT_FALSE(tv::shell::parse_url("http:///path"));
 }
 
 TEST(PackageInfo, ReportsNameAndParsedVersion) {

@@ -197,10 +197,10 @@ TEST(PathArgument, DecodesPercentEscapesAndFileUrls) {
         Case{"/tmp/%zz", nullptr}, Case{"/tmp/%00x", nullptr}}) {
     const auto decoded = decode_path_argument(c.sent);
     if (c.path) {
-      ASSERT_TRUE(std::holds_alternative<std::string>(decoded)) << c.sent;
-      EXPECT_EQ(std::get<std::string>(decoded), c.path);
+      ASSERT_TRUE(decoded.has_value()) << c.sent;
+      EXPECT_EQ(*decoded, c.path);
     } else {
-      EXPECT_TRUE(std::holds_alternative<PathError>(decoded)) << c.sent;
+      EXPECT_FALSE(decoded.has_value()) << c.sent;
     }
   }
 }
