@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "shell/core/utf8.hpp"
+
 namespace tv::shell {
 namespace {
 
@@ -111,51 +113,6 @@ const std::string* HttpResponse::header(std::string_view name) const {
   for (const auto& [key, value] : headers)
     if (key == name) return &value;
   return nullptr;
-}
-
-std::string utf8_lossy(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char b = byte(i);
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    } else if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-      continue;
-    }
-    // The maximal valid prefix of a broken sequence becomes one replacement character.
-    std::size_t j = 1;
-    for (; j <= need && i + j < s.size(); ++j) {
-      const unsigned char c = byte(i + j);
-      const unsigned char low = j == 1 ? lo : 0x80, high = j == 1 ? hi : 0xBF;
-      if (c < low || c > high) break;
-    }
-    if (j == need + 1) {
-      out.append(s.substr(i, need + 1));
-    } else {
-      out += "\xEF\xBF\xBD";
-    }
-    i += j;
-  }
-  return out;
 }
 
 std::string percent_decode(std::string_view text) {

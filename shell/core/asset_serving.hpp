@@ -21,8 +21,6 @@ struct HttpResponse {
   const std::string* header(std::string_view name) const;
 };
 
-// Replaces every invalid UTF-8 sequence by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
 // Decodes %XX escapes; malformed escapes stay as they are.
 std::string percent_decode(std::string_view text);
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "shell/core/utf8.hpp"
+
 namespace tv::shell {
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/core/embedded_file_table.hpp"
+#include "shell/core/utf8.hpp"
 
 namespace tv::test {
 const tv::shell::EmbeddedTableData& fixture_table();
