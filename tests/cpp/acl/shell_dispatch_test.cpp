@@ -10,42 +10,12 @@
 
 #include "context/permissions/permissions.hpp"
 #include "shell/core/dispatcher.hpp"
+#include "tests/cpp/fakes/fake_app.hpp"
 
 namespace tv::acl {
 namespace {
 
 using shell::Json;
-
-class NoAssets final : public shell::Assets {
- public:
-  std::optional<shell::Bytes> get(std::string_view) const override { return std::nullopt; }
-  std::vector<std::pair<std::string_view, std::span<const std::uint8_t>>> iter() const override {
-    return {};
-  }
-  std::vector<shell::ScriptHash> csp_hashes(std::string_view) const override { return {}; }
-};
-
-class FakeApp final : public shell::AppHandle {
- public:
-  explicit FakeApp(const shell::AccessAuthority& authority) : authority_(authority) {}
-  const shell::Config& config() const override { return config_; }
-  const shell::PackageInfo& package_info() const override { return package_; }
-  const shell::AccessAuthority& access() const override { return authority_; }
-  const shell::Assets& assets() const override { return assets_; }
-  shell::ResourceTable& resources() override { return resources_; }
-  void spawn(std::function<void()> task) override { task(); }
-  void run_on_main_thread(std::function<void()> task) override { task(); }
-  shell::platform::Window* window(const std::string&) override { return nullptr; }
-  void exit(int) override { ADD_FAILURE() << "exit reached the process"; }
-  void restart() override { ADD_FAILURE() << "restart reached the process"; }
-
- private:
-  const shell::AccessAuthority& authority_;
-  shell::Config config_;
-  shell::PackageInfo package_;
-  NoAssets assets_;
-  shell::ResourceTable resources_;
-};
 
 // Answers every command it knows with its own name and records what reached it.
 class RecordingSet final : public shell::CommandSet {
@@ -91,7 +61,8 @@ class ShellDispatch : public ::testing::Test {
       return true;
     };
     shell::CommandDispatcher dispatcher(std::move(sets), router, *authority_);
-    FakeApp app(*authority_);
+    test::FakeApp app;
+    app.lent_authority = authority_.get();
     shell::Responder responder([&outcome](shell::Answer a) { outcome.answer = std::move(a); },
                                [](std::function<void()> f) { f(); });
     shell::Call c{command,
@@ -100,6 +71,8 @@ class ShellDispatch : public ::testing::Test {
                   responder,
                   nullptr};
     dispatcher.dispatch(std::move(c), app);
+    EXPECT_FALSE(app.exit_code) << "exit reached the process";
+    EXPECT_EQ(app.restarts, 0) << "restart reached the process";
     return outcome;
   }
 

@@ -27,29 +27,3 @@ struct RecordedCall {
 };
 
 }  // namespace tv::test
-
-#include <stdexcept>
-
-#include "shell/core/app_handle.hpp"
-
-namespace tv::test {
-
-// An application with nothing in it, for code that must not need one.
-class EmptyApp final : public shell::AppHandle {
- public:
-  const shell::Config& config() const override { throw std::logic_error("no config"); }
-  const shell::PackageInfo& package_info() const override { throw std::logic_error("no package"); }
-  const shell::AccessAuthority& access() const override { throw std::logic_error("no authority"); }
-  const shell::Assets& assets() const override { throw std::logic_error("no assets"); }
-  shell::ResourceTable& resources() override { return resources_; }
-  void spawn(std::function<void()> task) override { task(); }
-  void run_on_main_thread(std::function<void()> task) override { task(); }
-  shell::platform::Window* window(const std::string&) override { return nullptr; }
-  void exit(int) override {}
-  void restart() override {}
-
- private:
-  shell::ResourceTable resources_;
-};
-
-}  // namespace tv::test

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "src/run.hpp"
+#include "tests/cpp/fakes/fake_app.hpp"
 #include "tests/cpp/host/call_fixture.hpp"
 
 namespace {
@@ -35,7 +36,7 @@ class EchoSet final : public CommandSet {
 
 struct DispatchFixture : ::testing::Test {
   AllowAll authority;
-  tv::test::EmptyApp app;
+  tv::test::FakeApp app;
   CommandDispatcher dispatcher{[] {
                                  std::vector<std::unique_ptr<CommandSet>> sets;
                                  sets.push_back(std::make_unique<EchoSet>());

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/cpp/sets/fake_app.hpp"
+#include "tests/cpp/sets/call_set.hpp"
 
 namespace tv::sets {
 namespace {
@@ -12,7 +12,7 @@ using shell::platform::FileDialogOptions;
 using shell::platform::MessageDialogOptions;
 using shell::platform::MessageKind;
 using testing::call_set;
-using testing::FakeApp;
+using test::FakeApp;
 
 // Records what each dialog was asked and answers as told; `answer_later` keeps the answer back
 // to show that the call waits for the user.

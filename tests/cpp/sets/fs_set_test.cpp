@@ -7,7 +7,7 @@
 
 #include "shell/sets/fs/path_argument.hpp"
 #include "shell/sets/fs/run_time_scope.hpp"
-#include "tests/cpp/sets/fake_app.hpp"
+#include "tests/cpp/sets/call_set.hpp"
 #include "tests/cpp/sets/temp_folder.hpp"
 
 namespace tv::sets {
@@ -16,7 +16,7 @@ namespace {
 using shell::Bytes;
 using shell::Json;
 using testing::call_set;
-using testing::FakeApp;
+using test::FakeApp;
 using testing::read_bytes;
 using testing::TempFolder;
 

@@ -4,7 +4,7 @@
 
 #include "shell/platform/dialogs.hpp"
 #include "shell/platform/menus.hpp"
-#include "tests/cpp/sets/fake_app.hpp"
+#include "tests/cpp/fakes/fake_app.hpp"
 #include "tests/cpp/sets/temp_folder.hpp"
 
 namespace tv::sets {
@@ -12,7 +12,7 @@ namespace {
 
 using namespace shell::platform;
 
-class GtkWindowFake : public testing::FakeWindow {
+class GtkWindowFake : public test::FakeWindow {
  public:
   GtkWidget* widget = nullptr;
   void* native_handle() const override { return widget; }

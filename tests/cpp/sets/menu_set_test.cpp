@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/cpp/sets/fake_app.hpp"
+#include "tests/cpp/sets/call_set.hpp"
 
 namespace tv::sets {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using shell::Json;
 using shell::platform::MenuEntry;
 using testing::call_set;
-using testing::FakeApp;
+using test::FakeApp;
 
 struct Popups {
   std::vector<std::optional<shell::platform::LogicalPosition>> at;
@@ -36,7 +36,7 @@ class MenuSetTest : public ::testing::Test {
   FakeApp app;
   std::shared_ptr<Popups> popups = std::make_shared<Popups>();
   std::vector<FakeMenu*> built;
-  std::shared_ptr<testing::RecordingSink> sink = std::make_shared<testing::RecordingSink>();
+  std::shared_ptr<test::RecordingSink> sink = std::make_shared<test::RecordingSink>();
   std::unique_ptr<shell::CommandSet> set = make_menu_set([this](std::vector<MenuEntry> entries) {
     auto menu = std::make_unique<FakeMenu>(std::move(entries), popups);
     built.push_back(menu.get());

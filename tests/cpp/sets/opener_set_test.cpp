@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/cpp/sets/fake_app.hpp"
+#include "tests/cpp/sets/call_set.hpp"
 #include "tests/cpp/sets/temp_folder.hpp"
 
 namespace tv::sets {
@@ -10,7 +10,7 @@ namespace {
 
 using shell::Json;
 using testing::call_set;
-using testing::FakeApp;
+using test::FakeApp;
 
 class FakeLauncher : public shell::platform::Launcher {
  public:

@@ -3,14 +3,14 @@
 #include "shell/sets/app/app_set.hpp"
 #include "shell/sets/process/process_set.hpp"
 #include "shell/sets/window/window_set.hpp"
-#include "tests/cpp/sets/fake_app.hpp"
+#include "tests/cpp/sets/call_set.hpp"
 
 namespace tv::sets {
 namespace {
 
 using shell::Json;
 using testing::call_set;
-using testing::FakeApp;
+using test::FakeApp;
 
 TEST(ProcessSet, ExitEndsTheLoopWithTheGivenCodeAndRestartStartsAnew) {
   FakeApp app;

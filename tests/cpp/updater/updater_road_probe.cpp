@@ -4,14 +4,15 @@
 
 #include <iostream>
 
-#include "fake_app.hpp"
+#include "recorded_call.hpp"
 #include "shell/sets/updater/updater_set.hpp"
 #include "test_peers.hpp"
 
 int main(int argc, char** argv) {
   using namespace tv::updater::test;
   if (argc < 2) return 2;
-  FakeApp app(/*exitForReal=*/true);
+  tv::test::FakeApp app;
+  app.exit_for_real = true;
   auto set = tv::sets::make_updater_set();
   set->setup(app, tv::shell::Json::parse(readFile(argv[1])));
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "fake_app.hpp"
+#include "recorded_call.hpp"
 #include "shell/sets/updater/platform.hpp"
 #include "test_peers.hpp"
 
@@ -94,7 +94,7 @@ class UpdaterSet : public ::testing::Test {
   }
 
   test::HttpsPeer& peer_ = test::HttpsPeer::instance();
-  test::FakeApp app_;
+  tv::test::FakeApp app_;
   std::filesystem::path scratch_ = test::makeScratchFolder();
   std::filesystem::path marker_, package_;
   std::optional<std::string> oldTmp_;
@@ -144,7 +144,7 @@ TEST_F(UpdaterSet, DownloadAndInstallStartsTheInstallerInPassiveModeThenExits) {
   std::vector<Json> messages;
   auto answer = call(*set, "download_and_install",
                      {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}}, &messages);
-  EXPECT_EQ(app_.exitCode, 0);
+  EXPECT_EQ(app_.exit_code, 0);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.front()["event"], "Started");
   EXPECT_EQ(messages.front()["data"]["contentLength"], std::filesystem::file_size(package_));
@@ -162,7 +162,7 @@ TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
   auto answer = call(*set, "download_and_install",
                      {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}});
   EXPECT_EQ(answer.kind, Answer::Kind::error);
-  EXPECT_FALSE(app_.exitCode);
+  EXPECT_FALSE(app_.exit_code);
   EXPECT_FALSE(std::filesystem::exists(marker_));
 
   // A package changed after signing fails the same way.
@@ -182,7 +182,7 @@ TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
   EXPECT_EQ(answer.kind, Answer::Kind::error);
   EXPECT_NE(answer.value.get<std::string>().find("does not match"), std::string::npos)
       << answer.value.dump();
-  EXPECT_FALSE(app_.exitCode);
+  EXPECT_FALSE(app_.exit_code);
 }
 
 TEST_F(UpdaterSet, DownloadThenInstall) {
@@ -196,9 +196,9 @@ TEST_F(UpdaterSet, DownloadThenInstall) {
       call(*set, "download", {{"onEvent", {{"__channel__", 9u}}}, {"rid", rid}}, &messages);
   EXPECT_EQ(downloaded.kind, Answer::Kind::json);
   EXPECT_EQ(messages.back()["event"], "Finished");
-  EXPECT_FALSE(app_.exitCode);
+  EXPECT_FALSE(app_.exit_code);
   call(*set, "install", {{"rid", rid}});
-  EXPECT_EQ(app_.exitCode, 0);
+  EXPECT_EQ(app_.exit_code, 0);
   EXPECT_TRUE(waitForFile(marker_));
 }
 
@@ -210,7 +210,7 @@ TEST_F(UpdaterSet, BadHandlesAreRefused) {
     auto answer = call(*set, "download_and_install", args);
     EXPECT_EQ(answer.kind, Answer::Kind::error) << args.dump();
   }
-  EXPECT_FALSE(app_.exitCode);
+  EXPECT_FALSE(app_.exit_code);
 }
 
 TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {

@@ -1,21 +1,22 @@
 #pragma once
+// The one stand-in for the running application in C++ tests: a real resource table, tasks run at
+// once on the calling thread, a window "main" that answers from plain fields, and an exit or
+// restart that is recorded (or, for a probe process, real).
 
-#include <deque>
+#include <cstdlib>
 #include <functional>
 #include <map>
-#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/core/app_handle.hpp"
-#include "shell/core/call.hpp"
 #include "shell/core/channel.hpp"
-#include "shell/core/command_set.hpp"
 
-namespace tv::sets::testing {
+namespace tv::test {
 
-// A window that answers from plain fields.
 class FakeWindow : public shell::platform::Window {
  public:
   std::string label_ = "main";
@@ -50,6 +51,7 @@ class FakeWindow : public shell::platform::Window {
   void* native_handle() const override { return nullptr; }
 };
 
+// Allows every command; each set's global scope is whatever the test puts in `scopes`.
 class FakeAuthority : public shell::AccessAuthority {
  public:
   std::map<std::string, shell::Scope, std::less<>> scopes;
@@ -60,58 +62,67 @@ class FakeAuthority : public shell::AccessAuthority {
   }
 };
 
-// Runs spawned and posted tasks at once, on the calling thread.
+class NoAssets : public shell::Assets {
+ public:
+  std::optional<shell::Bytes> get(std::string_view) const override { return std::nullopt; }
+  std::vector<std::pair<std::string_view, std::span<const std::uint8_t>>> iter() const override {
+    return {};
+  }
+  std::vector<shell::ScriptHash> csp_hashes(std::string_view) const override { return {}; }
+};
+
 class FakeApp : public shell::AppHandle {
  public:
-  FakeApp();
+  FakeApp() {
+    config_.product_name = "Tolvane Ventrel";
+    config_.app.windows.push_back(shell::WindowConfig{});
+    package_.name = "tolvane-ventrel";
+    package_.version = shell::SemVer{1, 0, 3, "", ""};
+  }
 
   shell::Config config_;
   shell::PackageInfo package_;
   FakeAuthority authority;
+  // The authority the sets see in place of `authority`, when a test lends one.
+  const shell::AccessAuthority* lent_authority = nullptr;
+  NoAssets no_assets;
   shell::ResourceTable table;
   FakeWindow main_window;
   std::optional<int> exit_code;
   int restarts = 0;
+  // A probe process that stands in for the host ends for real.
+  bool exit_for_real = false;
 
   const shell::Config& config() const override { return config_; }
   const shell::PackageInfo& package_info() const override { return package_; }
-  const shell::AccessAuthority& access() const override { return authority; }
-  const shell::Assets& assets() const override;
+  const shell::AccessAuthority& access() const override {
+    return lent_authority ? *lent_authority : authority;
+  }
+  const shell::Assets& assets() const override { return no_assets; }
   shell::ResourceTable& resources() override { return table; }
   void spawn(std::function<void()> task) override { task(); }
   void run_on_main_thread(std::function<void()> task) override { task(); }
   shell::platform::Window* window(const std::string& label) override {
     return label == main_window.label_ ? &main_window : nullptr;
   }
-  void exit(int code) override { exit_code = code; }
+  void exit(int code) override {
+    if (exit_for_real) std::exit(code);
+    exit_code = code;
+  }
   void restart() override { ++restarts; }
 };
 
-// Collects the channel messages a page would receive.
+// Collects the channel messages a page would receive, from any thread.
 class RecordingSink : public shell::ChannelSink {
  public:
   std::vector<std::pair<std::uint64_t, shell::Json>> messages;
   void deliver(std::uint64_t id, shell::Json message) override {
+    std::lock_guard lock(mutex_);
     messages.emplace_back(id, std::move(message));
   }
+
+ private:
+  std::mutex mutex_;
 };
 
-// One call and the answer it got.
-struct CallOutcome {
-  bool handled = false;
-  std::optional<shell::Answer> answer;
-
-  bool resolved() const { return answer && answer->kind != shell::Answer::Kind::error; }
-  bool rejected() const { return answer && answer->kind == shell::Answer::Kind::error; }
-  const shell::Json& value() const { return answer->value; }
-};
-
-// Sends `command` with JSON arguments (or a raw body with `beside`) to `set` from the window
-// "main" of a local page, and returns what it answered.
-CallOutcome call_set(shell::CommandSet& set, FakeApp& app, const std::string& command,
-                     shell::Json arguments = shell::Json::object(),
-                     std::optional<shell::Bytes> raw = std::nullopt,
-                     shell::Json beside = shell::Json::object(),
-                     std::shared_ptr<shell::ChannelSink> sink = nullptr);
-
-}  // namespace tv::sets::testing
+}  // namespace tv::test
