@@ -21,7 +21,6 @@ struct ScriptHash {
 class Assets {
  public:
   virtual ~Assets() = default;
-  virtual void prepare() const {}
   // The decoded bytes of the file with that key, or nothing.
   virtual std::optional<Bytes> get(std::string_view key) const = 0;
   // Every (key, compressed content) pair, in slot order.

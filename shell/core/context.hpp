@@ -2,8 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "shell/core/access_authority.hpp"
 #include "shell/core/assets.hpp"
@@ -22,7 +20,6 @@ struct Context {
   std::optional<Icon> default_window_icon;
   std::unique_ptr<Assets> assets;
   std::unique_ptr<AccessAuthority> authority;
-  std::vector<std::string> page_api_scripts;
 };
 
 }  // namespace tv::shell

@@ -160,7 +160,6 @@ std::string ShellApp::build() {
   std::vector<std::string> scripts = {ipc_init_script(invoke_key_)};
   for (const auto& set : dispatcher_->sets())
     for (auto& script : set->page_scripts()) scripts.push_back(std::move(script));
-  for (const auto& script : context_.page_api_scripts) scripts.push_back(script);
   for (const auto& source : scripts) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

@@ -137,7 +137,6 @@ TEST(ApplicationContext, HoldsEveryPart) {
   ASSERT_TRUE(context.assets);
   EXPECT_TRUE(context.assets->get("/index.html"));
   ASSERT_TRUE(context.authority);
-  EXPECT_TRUE(context.page_api_scripts.empty());
 }
 
 }  // namespace
