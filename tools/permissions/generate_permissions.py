@@ -99,10 +99,10 @@ def build(description, schemas):
     manifests["core"] = core
 
     generated = description["generated"]
-    for key, spec in description["sets"].items():
-        manifest = ManifestData(spec["commands"])
+    for key, set_description in description["sets"].items():
+        manifest = ManifestData(set_description["commands"])
         wider = description.get("wider", {}).get(key, {})
-        for command in spec["commands"]:
+        for command in set_description["commands"]:
             manifest.add_permission("allow-" + kebab(command),
                                     generated["allow"].format(command=command),
                                     allow=wider.get(command, [command]))
@@ -114,11 +114,11 @@ def build(description, schemas):
         for group in description.get("extra_groups", {}).get(key, []):
             manifest.add_group(group["id"], group["description"], group["members"])
 
-        if "default" in spec:
-            members = ["allow-" + kebab(c) for c in spec["default"]]
+        if "default" in set_description:
+            members = ["allow-" + kebab(c) for c in set_description["default"]]
         else:
-            members = spec["default_members"]
-        default_text = spec.get("default_description", description["builtin_default_description"])
+            members = set_description["default_members"]
+        default_text = set_description.get("default_description", description["builtin_default_description"])
         manifest.default = {"description": default_text, "members": members}
         manifests[key] = manifest
 

@@ -25,26 +25,26 @@ struct MenuResource final : shell::Resource {
   }
 };
 
-std::vector<MenuEntry> to_entries(const std::vector<MenuItemSpec>& specs,
+std::vector<MenuEntry> to_entries(const std::vector<MenuItemDescription>& items,
                                   const std::optional<shell::Channel>& menu_handler) {
   std::vector<MenuEntry> entries;
-  for (const auto& spec : specs) {
+  for (const auto& item : items) {
     MenuEntry entry;
-    entry.text = spec.text;
-    entry.enabled = spec.enabled;
-    switch (spec.kind) {
-      case MenuItemSpec::Kind::separator:
+    entry.text = item.text;
+    entry.enabled = item.enabled;
+    switch (item.kind) {
+      case MenuItemDescription::Kind::separator:
         entry.kind = MenuEntry::Kind::separator;
         break;
-      case MenuItemSpec::Kind::submenu:
+      case MenuItemDescription::Kind::submenu:
         entry.kind = MenuEntry::Kind::submenu;
-        entry.children = to_entries(spec.children, menu_handler);
+        entry.children = to_entries(item.children, menu_handler);
         break;
-      case MenuItemSpec::Kind::item: {
+      case MenuItemDescription::Kind::item: {
         entry.kind = MenuEntry::Kind::item;
         // The item's own channel hears of the choice; without one, the menu's channel does.
-        auto channel = spec.handler ? spec.handler : menu_handler;
-        entry.on_choose = [channel, id = spec.id] {
+        auto channel = item.handler ? item.handler : menu_handler;
+        entry.on_choose = [channel, id = item.id] {
           if (channel) channel->send(id);
         };
         break;
