@@ -1,6 +1,8 @@
 import { spawnSync } from "node:child_process";
 import { existsSync, readdirSync, statSync } from "node:fs";
 import { join, relative, resolve } from "node:path";
+// @ts-expect-error: a plain build-time script without type declarations
+import { writeFonts } from "../../../tools/fonts/generate.mjs";
 import { exportDir, projectRoot } from "./paths";
 
 const sourceRoots = ["app", "public", "next.config.ts", "package-lock.json", "tsconfig.json"];
@@ -27,6 +29,9 @@ export function exportIsStale(dir = exportDir()): boolean {
  * TV_EXPORT_REUSE=1 skips the age check (CI builds the export just before the tests).
  */
 export function ensureExport(): string {
+  // The fonts and their style sheets are written before any build; an unchanged run writes
+  // nothing, so it does not make the export stale.
+  writeFonts({ sheetDir: resolve(projectRoot, "app/styles/fonts"), fontDir: resolve(projectRoot, "public/fonts") });
   const dir = exportDir();
   const reuse = process.env.TV_EXPORT_REUSE === "1" && existsSync(join(dir, "index.html"));
   if (reuse || !exportIsStale(dir)) return dir;
