@@ -27,7 +27,7 @@ struct PackageInfo {
   SemVer version;
   std::string_view authors;
   std::string_view description;
-  std::string_view crate_name;
+  std::string_view package_name;  // the build package's name
 };
 
 }  // namespace tv::shell

@@ -89,7 +89,7 @@ TEST(PackageInfo, ReportsNameAndParsedVersion) {
   EXPECT_EQ(info.version.patch, 3u);
   EXPECT_TRUE(info.version.pre.empty() && info.version.build.empty());
   EXPECT_EQ(info.description, "Desktop application for statistics of measurement data");
-  EXPECT_EQ(info.crate_name, "tolvane-ventrel");
+  EXPECT_EQ(info.package_name, "tolvane-ventrel");
   EXPECT_FALSE(info.authors.empty());
 }
 
