@@ -13,7 +13,8 @@ namespace tv::context {
 acl::Manifests build_permission_manifests();
 
 // Which host commands the window "main" may call from the application's own pages, and the
-// opener's global scope.
+// opener's global scope: the grant list context/permissions/granted.json, resolved against the
+// manifests at build time.
 acl::PermissionSet build_permission_set();
 
 // The last step of the context build: the authority made from both.
