@@ -1,7 +1,17 @@
 import { describe, expect, it } from "vitest";
 import type { Sample, SampleRow } from "@/lib/state";
 import type { StatisticsData } from "@/lib/statistics/types";
-import { binCounts, binRange, chooseBinWidth, computeHistogramData, measureValues, scatterLayout, toBoxDatum } from "./chartData";
+import {
+  binCounts,
+  binRange,
+  chooseBinWidth,
+  computeHistogramData,
+  maxBinCount,
+  measureValues,
+  scatterLayout,
+  toBoxDatum,
+  toScatterPoints,
+} from "./chartData";
 
 const sample = (rows: SampleRow[]): Sample => ({ label: "s", data: rows });
 const lengths = (...values: number[]) => sample(values.map((v): SampleRow => [String(v), ""]));
@@ -94,6 +104,48 @@ describe("histogram bins", () => {
     expect(measureValues("length", sample([["Infinity", ""], ["1", ""]]))).toEqual([1]);
     const range = binRange([[0, 1e9]])!;
     expect((range.max - range.min) / range.width).toBeLessThanOrEqual(1000);
+  });
+});
+
+describe("histogram bins of extreme values", () => {
+  // Each case ends with a bounded list of finite bins that counts every drawable value once.
+  it.each([
+    ["three lengths of 1e15", ["1e15", "1e15", "1e15"]],
+    ["1000000000000000 written out", ["1000000000000000"]],
+    ["three lengths of 1e300", ["1e300", "1e300", "1e300"]],
+    ["equal values from 2^49, where a width of 0.05 is lost", ["562949953421312", "562949953421312"]],
+    ["values across 2^50, where a width of 0.1 is lost part way", ["1125899906842623", "1125899906842624.5"]],
+    ["values near 1e20 with a spread of 1e5", ["1e20", "100000000000000100000"]],
+    ["from 1e-300 to 1e300", ["1e-300", "1e300"]],
+    ["tiny values", ["5e-324", "1e-320"]],
+    ["negative values", ["-3.5", "-1e15", "-2"]],
+    ["equal values", ["5", "5", "5"]],
+    ["a span that overflows a double", ["-1.7e308", "1.7e308", "3"]],
+    ["an infinite value beside a finite one", ["1e999", "4"]],
+  ])("%s", (_name, texts) => {
+    const data = computeHistogramData([sample(texts.map((t): SampleRow => [t, ""]))]);
+    const values = measureValues("length", sample(texts.map((t): SampleRow => [t, ""])));
+    const bins = data.length[0];
+    expect(bins.length).toBeLessThanOrEqual(2 * maxBinCount + 1);
+    expect(bins.every((p) => Number.isFinite(p.x) && Number.isInteger(p.y) && p.y >= 0)).toBe(true);
+    expect(bins.reduce((sum, p) => sum + p.y, 0)).toBe(values.length);
+    for (let i = 1; i < bins.length; i++) expect(bins[i].x).toBeGreaterThan(bins[i - 1].x);
+  });
+
+  it("draws one bin, and so no area, where the width is lost against the values", () => {
+    expect(computeHistogramData([lengths(1e15, 1e15, 1e15)]).length).toEqual([[{ x: 1e15, y: 3 }]]);
+    expect(computeHistogramData([lengths(2 ** 49, 2 ** 49)]).length).toEqual([[{ x: 2 ** 49, y: 2 }]]);
+  });
+
+  it("keeps ordinary bins of large values whose width still counts", () => {
+    const bins = computeHistogramData([lengths(1e299, 1e300)]).length[0];
+    expect(bins.length).toBeGreaterThan(1);
+    expect(bins.length).toBeLessThanOrEqual(maxBinCount + 2);
+  });
+
+  it("leaves values beyond 1e300 out of every drawing, as infinite ones", () => {
+    expect(measureValues("length", sample([["1.7e308", ""], ["2", ""]]))).toEqual([2]);
+    expect(toScatterPoints(sample([["1e301", "1"], ["1e300", "1"]]))).toEqual([{ x: 1e300, y: 1 }]);
   });
 });
 

@@ -8,13 +8,23 @@ export interface Point {
   y: number;
 }
 
+/**
+ * Largest magnitude a drawing takes. An axis pads its domain by a multiple of the data's span,
+ * and a span near the largest double overflows to infinity and blanks the drawing, as an
+ * infinite value itself would.
+ */
+export const largestDrawable = 1e300;
+
+export function isDrawable(value: number): boolean {
+  return Math.abs(value) <= largestDrawable;
+}
+
 /** Length against width of every valid row, in row order (an empty cell counts as 0). */
 export function toScatterPoints(sample: Sample): Point[] {
   const points: Point[] = [];
   for (const [length, width] of validRows(sample.data)) {
     const point = { x: toCellNumber(length), y: toCellNumber(width) };
-    // An infinite value has no place on a linear axis and would blank the whole drawing.
-    if (Number.isFinite(point.x) && Number.isFinite(point.y)) points.push(point);
+    if (isDrawable(point.x) && isDrawable(point.y)) points.push(point);
   }
   return points;
 }
@@ -52,8 +62,7 @@ export function measureValues(measure: MeasureKey, sample: Sample): number[] {
       values.push(length / width);
     }
   }
-  // A bin needs a finite position; infinite or undefined values would never end the binning.
-  return values.filter(Number.isFinite);
+  return values.filter(isDrawable);
 }
 
 export interface BinRange {
@@ -95,20 +104,43 @@ export function binRange(valueLists: number[][]): BinRange | undefined {
 }
 
 /**
- * Counts per bin, the starts accumulating by repeated addition so that each bin ends exactly
- * where the next begins and every value falls in one bin.
+ * The starts of the bins, accumulated by repeated addition so that each bin ends exactly where
+ * the next begins; the last entry is the end of the last bin. Undefined when the bins cannot be
+ * formed: against values of a large magnitude a small width is lost in rounding and the next
+ * start would equal this one.
  */
-export function binCounts(values: number[], range: BinRange): Point[] {
-  if (values.length === 0) return [];
-  const points: Point[] = [];
+export function binEdges(range: BinRange): number[] | undefined {
+  // Rounding may shorten each step, but never below half the width: twice the bound is a runaway.
+  const edges = [range.min];
   for (let start = range.min; start <= range.max; ) {
     const end = start + range.width;
-    let count = 0;
-    for (const value of values) if (value >= start && value < end) count++;
-    points.push({ x: start, y: count });
+    if (!(end > start) || edges.length > 2 * maxBinCount + 2) return undefined;
+    edges.push(end);
     start = end;
   }
-  return points;
+  return edges;
+}
+
+/**
+ * Counts per bin. Where the bins cannot be formed, one bin at the range's start holds every
+ * value: it draws no area, like the single bin of equal values, and the axes still show.
+ */
+export function binCounts(values: number[], range: BinRange, edges = binEdges(range)): Point[] {
+  if (values.length === 0) return [];
+  if (!edges) return [{ x: range.min, y: values.length }];
+  const counts = new Array<number>(edges.length - 1).fill(0);
+  for (const value of values) {
+    // The last edge not above the value starts its bin; every value lies below the final edge.
+    let low = 0;
+    let high = edges.length - 1;
+    while (high - low > 1) {
+      const middle = (low + high) >>> 1;
+      if (edges[middle] <= value) low = middle;
+      else high = middle;
+    }
+    counts[low]++;
+  }
+  return counts.map((count, index) => ({ x: edges[index], y: count }));
 }
 
 export type HistogramData = Record<MeasureKey, Point[][]>;
@@ -118,7 +150,8 @@ export function computeHistogramData(samples: Sample[]): HistogramData {
   for (const measure of measureKeys) {
     const valueLists = samples.map((sample) => measureValues(measure, sample));
     const range = binRange(valueLists);
-    result[measure] = valueLists.map((values) => (range ? binCounts(values, range) : []));
+    const edges = range && binEdges(range);
+    result[measure] = valueLists.map((values) => (range ? binCounts(values, range, edges) : []));
   }
   return result;
 }
@@ -144,7 +177,7 @@ export function toBoxDatum(
     if (summary) values = [summary.min, summary.q1, summary.median, summary.q3, summary.max];
   }
   if (!values) return undefined;
-  // Non-numbers are dropped; so are infinities, which a linear value axis cannot show.
-  const finite = values.filter(Number.isFinite);
-  return finite.length > 0 ? { x: position, y: finite } : undefined;
+  // Non-numbers are dropped; so are infinities and values too large for a linear value axis.
+  const drawable = values.filter(isDrawable);
+  return drawable.length > 0 ? { x: position, y: drawable } : undefined;
 }
