@@ -3,7 +3,7 @@
 import { Warning } from "@phosphor-icons/react";
 import clsx from "clsx";
 import { useAtomValue } from "jotai";
-import { memo, useMemo, useState } from "react";
+import { memo, useCallback, useMemo, useState } from "react";
 import type { CSSProperties } from "react";
 import Tooltip from "@/components/frame/Tooltip";
 import { samplesAtom, useCurrentSampleData } from "@/lib/state";
@@ -38,7 +38,14 @@ export const MeasurementRow = memo(function MeasurementRow({
   const { data, setData } = useCurrentSampleData(samples);
   const { length, setLength, width, setWidth } = useRowValues(data, index);
   const [focused, setFocused] = useState(false);
-  const { handlePaste, isPasting } = useCellPaste(refs, index);
+  const showRow = useCallback(
+    ([pastedLength, pastedWidth]: SampleRow) => {
+      setLength(pastedLength);
+      setWidth(pastedWidth);
+    },
+    [setLength, setWidth],
+  );
+  const { handlePaste, isPasting } = useCellPaste(refs, index, showRow);
   const onKeyDown = useRowKeyDown({ index, refs, data, setData, length, width });
   const pair = refs[index];
 

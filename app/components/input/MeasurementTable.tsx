@@ -29,7 +29,18 @@ export function MeasurementTable() {
   const refs = useRowRefs(data.length);
   const [scrollRef, showTop, showBottom] = useScrollShadow();
   const { windowed, first, last, rowHeight } = useRowWindow(scrollRef, data.length);
-  useDocumentPaste();
+
+  // Rows that arrived by a page-level paste take no focus, so the same paste again is a
+  // page-level paste too and adds a sample instead of overwriting from the last row.
+  const pageRows = useRef<SampleRow[] | null>(null);
+  const onRowsPasted = useCallback((rows: SampleRow[]) => {
+    pageRows.current = rows;
+  }, []);
+  useDocumentPaste(onRowsPasted);
+  const focusNewLast = data !== pageRows.current;
+  useEffect(() => {
+    if (data !== pageRows.current) pageRows.current = null;
+  }, [data]);
 
   const color = sampleColors[current];
   const addRow = () => setData([...data, emptyRow()]);
@@ -80,7 +91,7 @@ export function MeasurementTable() {
       key={`table-row-${index}`}
       index={index}
       refs={refs}
-      autoFocus={index === lastIndex && (!windowed || index >= newFrom)}
+      autoFocus={focusNewLast && index === lastIndex && (!windowed || index >= newFrom)}
       highlight={!windowed || index >= newFrom}
       top={top}
     />

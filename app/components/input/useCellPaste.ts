@@ -3,6 +3,7 @@ import { useCallback, useContext, useEffect, useRef, useState } from "react";
 import type { ClipboardEvent, RefObject } from "react";
 import { toast } from "react-toastify";
 import { samplesAtom, useCurrentSampleData } from "@/lib/state";
+import type { SampleRow } from "@/lib/state";
 import { mergePastedRows, parseClipboardText, rowsReadMessage, spliceMergedRows } from "@/lib/paste";
 import type { Column } from "@/lib/paste";
 import { RevealRowContext } from "./RevealRowContext";
@@ -17,8 +18,12 @@ export interface CellPaste {
   isPasting: RefObject<boolean>;
 }
 
-/** Paste into one table line's fields: merges the clipboard rows and guards the line's store-on-blur. */
-export function useCellPaste(refs: RowRefs[], index: number): CellPaste {
+/**
+ * Paste into one table line's fields: merges the clipboard rows and guards the line's store-on-blur.
+ * `showRow` puts the line's new row into its fields: the stored row may not change (the same
+ * value pasted over an edit not yet stored), and the fields must not keep the edit.
+ */
+export function useCellPaste(refs: RowRefs[], index: number, showRow: (row: SampleRow) => void): CellPaste {
   const samples = useAtomValue(samplesAtom);
   const { data, setData } = useCurrentSampleData(samples);
   const reveal = useContext(RevealRowContext);
@@ -49,12 +54,13 @@ export function useCellPaste(refs: RowRefs[], index: number): CellPaste {
       const merged = mergePastedRows(parsed, data, index, column);
       if (!merged) return;
       setData(spliceMergedRows(data, merged, index, parsed.dimension));
+      showRow(merged[0]);
       event.preventDefault();
       reveal(index + merged.length - 1);
       setFocusIndex(index + merged.length - 1);
       toast(rowsReadMessage(merged.length));
     },
-    [data, setData, index, reveal],
+    [data, setData, index, reveal, showRow],
   );
 
   return { handlePaste, isPasting };

@@ -2,10 +2,14 @@ import { useSetAtom, useStore } from "jotai";
 import { useEffect } from "react";
 import { toast } from "react-toastify";
 import { currentSampleIndexAtom, sampleColors, samplesAtom } from "@/lib/state";
+import type { SampleRow } from "@/lib/state";
 import { applyDocumentPaste, isEditableElement, parseClipboardText, toSampleRows } from "@/lib/paste";
 
-/** While mounted, a paste outside any editable element fills the selected sample or adds a new one. */
-export function useDocumentPaste(): void {
+/**
+ * While mounted, a paste outside any editable element fills the selected sample or adds a new one.
+ * `onRowsPasted` hears of the rows list that became the selected sample's rows.
+ */
+export function useDocumentPaste(onRowsPasted?: (rows: SampleRow[]) => void): void {
   const store = useStore();
   const setSamples = useSetAtom(samplesAtom);
   const setCurrentIndex = useSetAtom(currentSampleIndexAtom);
@@ -24,6 +28,7 @@ export function useDocumentPaste(): void {
       const limit = sampleColors.length;
       const result = applyDocumentPaste(samples, current, rows, limit);
       if (result.samples !== samples) {
+        onRowsPasted?.(rows);
         setSamples((prev) => applyDocumentPaste(prev, current, rows, limit).samples);
         setCurrentIndex(result.currentIndex);
       }
@@ -31,5 +36,5 @@ export function useDocumentPaste(): void {
     };
     document.addEventListener("paste", onPaste);
     return () => document.removeEventListener("paste", onPaste);
-  }, [store, setSamples, setCurrentIndex]);
+  }, [store, setSamples, setCurrentIndex, onRowsPasted]);
 }

@@ -12,14 +12,15 @@ const drawnLines = (page: import("playwright-core").Page) => page.locator("[data
 const lineAt = (page: import("playwright-core").Page, row: number) => page.locator(`[data-row="${row}"]`);
 
 describe("large samples", () => {
-  it("a page-level paste of 10,000 rows is stored at once and the last row takes the focus", async () => {
+  it("a page-level paste of 10,000 rows is stored at once and leaves every field without the focus", async () => {
     const { page, errors } = await ui.openFixture("input/inputArea");
     expect(await paste(page, rows(10_000))).toBe(true);
-    await expectEventually(async () => (await focused(page)).row !== -1);
+    await expectEventually(async () => (await drawnLines(page)) > 0);
     const { samples } = await stored(page);
     expect(samples[0].data).toHaveLength(10_000);
     expect(samples[0].data[9_999]).toEqual([lengthOf(9_999), widthOf(9_999)]);
-    await expect(lineAt(page, 9_999).locator('input[data-column="length"]').evaluate((el) => el === document.activeElement)).resolves.toBe(true);
+    // The same paste again must reach the page, not a field of the last row.
+    expect(await focused(page)).toMatchObject({ column: null });
     expect(await drawnLines(page)).toBeLessThan(200);
     expect(errors).toEqual([]);
   });

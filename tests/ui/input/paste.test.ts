@@ -55,6 +55,22 @@ describe("paste into a table field", () => {
     expect(await storedRows(page)).toEqual([["5", "4"]]);
   });
 
+  it("a single value pasted over an edit not yet stored replaces what the field shows", async () => {
+    const { page } = await open();
+    await typeRows(page, [["5", "4"]]);
+    await lengthField(page, 0).click();
+    await page.keyboard.press("End");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type("9");
+    expect(await paste(page, "5")).toBe(true);
+    await expect(lengthField(page, 0).inputValue()).resolves.toBe("5");
+    expect(await focused(page)).toMatchObject({ column: "width", row: 0 });
+    await expectEventually(async () => (await toasts(page)).includes("1行のデータを読み込みました"));
+    await page.locator("#outside").click();
+    expect(await storedRows(page)).toEqual([["5", "4"]]);
+    await expect(lengthField(page, 0).inputValue()).resolves.toBe("5");
+  });
+
   it.each([
     ["pairs into a width field", "1\t2\n3\t4"],
     ["text of another shape", "12 mm"],
@@ -99,6 +115,22 @@ describe("paste on the page", () => {
     expect(await paste(page, block)).toBe(true);
     await expectEventually(async () => (await toasts(page)).includes("標本の上限に達しています"));
     expect(await stored(page)).toEqual(full);
+  });
+
+  it("leaves no field focused, so the same paste again adds 標本 2 and keeps 標本 1", async () => {
+    const { page } = await open();
+    const fifty = Array.from({ length: 50 }, (_, i) => `${10 + i / 10}\t${5 + i / 100}`).join("\n");
+    expect(await paste(page, fifty)).toBe(true);
+    await expect(lengthField(page, 49).count()).resolves.toBe(1);
+    expect(await focused(page)).toMatchObject({ column: null });
+    const first = (await stored(page)).samples[0];
+    expect(await paste(page, fifty)).toBe(true);
+    const after = await stored(page);
+    expect(after.current).toBe(1);
+    expect(after.samples.map((s) => s.label)).toEqual(["標本 1", "標本 2"]);
+    expect(after.samples[0]).toEqual(first);
+    expect(after.samples[1].data).toEqual(first.data);
+    expect(await focused(page)).toMatchObject({ column: null });
   });
 
   it("at the limit still fills a selected sample without rows", async () => {
