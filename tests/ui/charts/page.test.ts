@@ -84,4 +84,62 @@ describe("charts on the page", () => {
     expect(await page.locator("#modal-content svg[role=img]").count()).toBe(3);
     await screenshotBothSchemes(page, "charts-dialog-600x400");
   });
+
+  // 83 characters: longer than any card is wide.
+  const longTitle = "A very long chart title that keeps going well past the width of any card in the window";
+
+  async function renameScatter(page: Page, title: string) {
+    await page.click("button[data-chart=scatter]");
+    await page.locator("#modal-root h2 button").click();
+    // The editor selects its whole text once it has the focus; typing then replaces it.
+    await expect
+      .poll(() =>
+        page.evaluate(() => {
+          const input = document.activeElement as HTMLInputElement | null;
+          return input?.tagName === "INPUT" && input.selectionEnd! - input.selectionStart! === input.value.length;
+        }),
+      )
+      .toBe(true);
+    await page.keyboard.type(title);
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Escape");
+    await expect.poll(() => page.locator("#modal-root").count()).toBe(0);
+  }
+
+  it.each([
+    [1200, 800],
+    [1000, 650],
+    [900, 700],
+    [800, 600],
+    [600, 400],
+  ])("cuts a long title with an ellipsis on one line inside a %i × %i window", async (width, height) => {
+    const { page } = await ui.open("/", { viewport: { width, height } });
+    await pasteRows(page, threeSamples[0].data);
+    if (width <= 800) await page.locator("nav button").nth(1).click();
+    await column(page).waitFor();
+    await renameScatter(page, longTitle);
+    const layout = await page.evaluate(() => {
+      const text = document.querySelector("[data-testid=charts-column] [class*=chartTitleText]") as HTMLElement;
+      const button = document.querySelector("button[data-chart=scatter]")!.getBoundingClientRect();
+      const column = document.querySelector("[data-testid=charts-column]")!.getBoundingClientRect();
+      return {
+        text: text.textContent,
+        cut: text.scrollWidth > text.clientWidth,
+        lineHeight: text.getBoundingClientRect().height,
+        fontSize: parseFloat(getComputedStyle(text).fontSize),
+        textRight: text.getBoundingClientRect().right,
+        buttonRight: button.right,
+        columnRight: column.right,
+        documentWidth: document.documentElement.scrollWidth,
+      };
+    });
+    expect(layout.text).toBe(longTitle);
+    expect(layout.cut).toBe(true);
+    expect(layout.lineHeight).toBeLessThan(layout.fontSize * 2);
+    expect(layout.documentWidth).toBeLessThanOrEqual(width);
+    expect(layout.columnRight).toBeLessThanOrEqual(width);
+    expect(layout.buttonRight).toBeLessThanOrEqual(width);
+    expect(layout.textRight).toBeLessThanOrEqual(layout.buttonRight);
+    if (width === 1000) await screenshotBothSchemes(page, "charts-page-long-title");
+  });
 });
