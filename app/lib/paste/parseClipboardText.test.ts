@@ -61,6 +61,8 @@ describe("hasRowNumberColumn", () => {
     ["counting down", [["3"], ["2"], ["1"]], false],
     ["whole parts count", [["3.7"], ["4.2"], ["5"]], true],
     ["a later cell without leading digits", [["1"], ["2"], [".3"]], false],
+    ["equal huge values, which a double would count up", [[`1${"0".repeat(300)}`], [`1${"0".repeat(300)}`], [`1${"0".repeat(300)}`]], false],
+    ["counting beyond 2^53", [["9007199254740993"], ["9007199254740994"], ["9007199254740995"]], true],
   ])("%s", (_name, lines, expected) => {
     expect(hasRowNumberColumn(lines)).toBe(expected);
   });

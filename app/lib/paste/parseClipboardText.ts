@@ -12,18 +12,21 @@ const oneColumn = /^[\d.]+(?:\n[\d.]+)*$/;
 const twoColumns = /^[\d.]+\t[\d.]+(?:\n[\d.]+\t[\d.]+)*$/;
 const threeColumns = /^[\d.]+\t[\d.]+\t[\d.]+(?:\n[\d.]+\t[\d.]+\t[\d.]+)*$/;
 
-/** Reads a whole number from the leading digits of a cell; NaN when it starts with no digit. */
-function leadingInteger(cell: string): number {
+/**
+ * Reads a whole number from the leading digits of a cell, exactly: row numbers are compared by
+ * adding one, which a double loses beyond 2^53 (three equal cells of 1e300 would count as 1, 2, 3).
+ */
+function leadingInteger(cell: string): bigint | undefined {
   const digits = /^\d+/.exec(cell);
-  return digits ? Number(digits[0]) : NaN;
+  return digits ? BigInt(digits[0]) : undefined;
 }
 
 /** True when the first cells count up by one from a positive start, over at least three lines. */
 export function hasRowNumberColumn(lines: readonly (readonly string[])[]): boolean {
   if (lines.length < 3) return false;
   const first = leadingInteger(lines[0][0] ?? "");
-  if (Number.isNaN(first) || first === 0) return false;
-  return lines.every((line, i) => leadingInteger(line[0] ?? "") === first + i);
+  if (first === undefined || first === 0n) return false;
+  return lines.every((line, i) => leadingInteger(line[0] ?? "") === first + BigInt(i));
 }
 
 /** Reads pasted plain text of one, two or three tab-separated numeric columns; undefined for any other shape. */
