@@ -110,6 +110,35 @@ describe("chart cards", () => {
     expect(high[1]).toBeCloseTo(5 + 50, 0);
   });
 
+  it("gives each panel title 26 px and each panel drawing a box of exactly its W × H", async () => {
+    const { page } = await ui.openFixture("charts/charts", { viewport: { width: 1200, height: 800 } });
+    await setSamples(page, threeSamples);
+    await page.waitForSelector("[data-testid=charts-column] svg[role=img]");
+    await page.waitForTimeout(200);
+    const panels = await page.evaluate(() =>
+      // A panel holds its drawing's container and, below it, its title; the scatter plot has none.
+      [...document.querySelectorAll("[data-testid=charts-column] svg[role=img]")]
+        .map((svg) => ({ svg, title: svg.closest(".VictoryContainer")!.nextElementSibling }))
+        .filter(({ title }) => title)
+        .map(({ svg, title }) => {
+          const box = svg.closest(".VictoryContainer")!.getBoundingClientRect();
+          return {
+            title: Math.round(title!.getBoundingClientRect().height * 100) / 100,
+            drawing: [Number(svg.getAttribute("width")), Number(svg.getAttribute("height"))],
+            box: [box.width, box.height],
+          };
+        }),
+    );
+    // Box plot and histogram, three panels each above 1000 px.
+    expect(panels).toHaveLength(6);
+    for (const panel of panels) {
+      expect(panel.title).toBe(26);
+      // Layout rounds to 1/64 px; the line gap of an inline drawing was 4 px.
+      expect(panel.box[0]).toBeCloseTo(panel.drawing[0], 0);
+      expect(panel.box[1]).toBeCloseTo(panel.drawing[1], 0);
+    }
+  });
+
   it("measures again after a burst of window resizes", async () => {
     const { page } = await ui.openFixture("charts/charts", { viewport: { width: 1000, height: 650 } });
     await setSamples(page, threeSamples);
