@@ -58,6 +58,22 @@ describe("typing and storing", () => {
     await expectEventually(async () => (await page.locator('[class*="_error_"] svg').count()) === 2);
   });
 
+  it.each(["light", "dark"] as const)("draws the row marker in the error red in the %s scheme", async (colorScheme) => {
+    const { page } = await ui.openFixture("input/inputArea", { colorScheme });
+    await typeRows(page, [["abc", "1"], ["2", "1"]]);
+    const marker = page.locator('[class*="_error_"]').first();
+    await marker.waitFor();
+    const [colour, red] = await marker.evaluate((el) => {
+      const probe = document.createElement("div");
+      probe.style.color = "var(--tn-red)";
+      document.body.append(probe);
+      const expected = getComputedStyle(probe).color;
+      probe.remove();
+      return [getComputedStyle(el).color, expected];
+    });
+    expect(colour).toBe(red);
+  });
+
   it("Escape leaves the field and stores its row", async () => {
     const { page } = await open();
     await page.getByText("数値を入力またはペースト").click();
