@@ -77,19 +77,34 @@ export default function Tooltip({
     frames.current.add(first);
   }, []);
 
+  /** Places the label beside the trigger; false when either is not in the document. */
+  const placeLabel = useCallback((): boolean => {
+    const trigger = triggerRef.current;
+    const label = labelRef.current;
+    if (!mountedRef.current || !trigger?.isConnected || !label?.isConnected) return false;
+    const t = trigger.getBoundingClientRect();
+    const l = label.getBoundingClientRect();
+    setPlace(placeTooltip(position, t, l, { width: window.innerWidth, height: window.innerHeight }, padding));
+    return true;
+  }, [padding, position]);
+
   const placeAndShow = useCallback(() => {
     afterTwoFrames(() => {
-      const trigger = triggerRef.current;
-      const label = labelRef.current;
-      if (!mountedRef.current || !trigger?.isConnected || !label?.isConnected) return;
-      const t = trigger.getBoundingClientRect();
-      const l = label.getBoundingClientRect();
-      setPlace(
-        placeTooltip(position, t, l, { width: window.innerWidth, height: window.innerHeight }, padding),
-      );
-      setShown(true);
+      if (placeLabel()) setShown(true);
     });
-  }, [afterTwoFrames, padding, position]);
+  }, [afterTwoFrames, placeLabel]);
+
+  // A label or trigger that changes size later (web fonts arriving, a new text) is placed again,
+  // so that it stays beside its trigger and inside the window.
+  useEffect(() => {
+    const trigger = triggerRef.current;
+    const label = labelRef.current;
+    if (!mounted || !trigger || !label || typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(() => placeLabel());
+    observer.observe(trigger);
+    observer.observe(label);
+    return () => observer.disconnect();
+  }, [mounted, placeLabel]);
 
   const show = useCallback(() => {
     mount(true);

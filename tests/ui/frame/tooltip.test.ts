@@ -47,6 +47,44 @@ describe("Tooltip placement", () => {
     else near(label.y + label.height / 2, centreY);
   });
 
+  it("places itself again when the label or the trigger changes size while shown", async () => {
+    const { page } = await ui.openFixture("frame/kit", { viewport });
+    const near = (a: number, b: number) => expect(Math.abs(a - b)).toBeLessThan(1);
+
+    await page.hover("#tipRightEdge");
+    await shownLabel(page);
+    const before = await box(page, "[role=tooltip]");
+    // A wider face arriving late, as web fonts do, makes the label wider and taller.
+    await page.addStyleTag({ content: "[role=tooltip] { font-size: 20px !important; }" });
+    await expect.poll(async () => (await box(page, "[role=tooltip]")).width).toBeGreaterThan(before.width + 20);
+    await expect
+      .poll(async () => {
+        const label = await box(page, "[role=tooltip]");
+        return Math.round(label.x + label.width);
+      })
+      .toBe(viewport.width - 8);
+    const trigger = await box(page, "#tipRightEdge");
+    const label = await box(page, "[role=tooltip]");
+    near(label.y + label.height, trigger.y - 8);
+
+    await page.mouse.move(0, 0);
+    await page.hover("#tipRightSide");
+    await shownLabel(page);
+    await page.locator("#tipRightSide").evaluate((el) => {
+      (el as HTMLElement).style.padding = "20px 40px";
+    });
+    await expect
+      .poll(async () => {
+        const grown = await box(page, "#tipRightSide");
+        const placed = await box(page, "[role=tooltip]");
+        return Math.round(placed.x - (grown.x + grown.width));
+      })
+      .toBe(8);
+    const grown = await box(page, "#tipRightSide");
+    const placed = await box(page, "[role=tooltip]");
+    near(placed.y + placed.height / 2, grown.y + grown.height / 2);
+  });
+
   it("lives at the top of the document, so a clipping card does not cut it", async () => {
     const { page } = await ui.openFixture("frame/kit", { viewport });
     await page.hover("#tipClipped");
