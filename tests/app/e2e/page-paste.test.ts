@@ -52,11 +52,13 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("page-level paste in the runnin
 
   it("the same Ctrl+V twice fills the empty sample, then adds 標本 2 and leaves 標本 1 as it was", async () => {
     await user.clickNeutral();
-    // The input card's only header button: データをリセット.
-    await user.pointerClick(
-      await user.element("return [...document.querySelectorAll('h2')].find((h) => h.textContent === '計測データ')?.parentElement.querySelector('button') ?? null;"),
-    );
-    await until(() => rowCount().then((n) => n === 0), "the emptied sample");
+    if ((await rowCount()) > 0) {
+      // The input card's only header button: データをリセット.
+      await user.pointerClick(
+        await user.element("return [...document.querySelectorAll('h2')].find((h) => h.textContent === '計測データ')?.parentElement.querySelector('button') ?? null;"),
+      );
+      await until(() => rowCount().then((n) => n === 0), "the emptied sample");
+    }
 
     await user.pasteAtPageLevel(fiftyPairs);
     await user.waitForNotification("50行のデータを読み込みました");
