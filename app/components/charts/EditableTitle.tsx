@@ -3,7 +3,7 @@
 import { PencilSimple } from "@phosphor-icons/react";
 import { useAtom } from "jotai";
 import { useLayoutEffect, useRef, useState, type FormEvent } from "react";
-import Tooltip from "@/components/frame/Tooltip";
+import Tooltip from "@/components/kit/Tooltip";
 import { chartTitlesAtom, type ChartKey } from "@/lib/state";
 import styles from "./Modal.module.css";
 

@@ -4,8 +4,8 @@ import { CircleNotch, DownloadSimple, FileJpg, FilePng, FileSvg, X } from "@phos
 import clsx from "clsx";
 import html2canvas from "html2canvas";
 import { useEffect, useState, type ReactNode } from "react";
-import Dropdown from "@/components/frame/Dropdown";
-import Tooltip from "@/components/frame/Tooltip";
+import Dropdown from "@/components/kit/Dropdown";
+import Tooltip from "@/components/kit/Tooltip";
 import { saveJpegFile } from "@/lib/export";
 import type { ChartKey } from "@/lib/state";
 import EditableTitle from "./EditableTitle";

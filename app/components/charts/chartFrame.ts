@@ -1,7 +1,5 @@
+import type { PageMode } from "@/lib/state";
 import type { MeasureKey } from "@/lib/statistics/types";
-
-/** Which half of the output area a narrow window shows; a change makes every chart measure again. */
-export type PageMode = "result" | "charts";
 
 export interface ChartProps {
   mode?: PageMode;

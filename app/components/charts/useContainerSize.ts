@@ -1,7 +1,7 @@
 "use client";
 
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { PageMode } from "./chartFrame";
+import type { PageMode } from "@/lib/state";
 
 export interface ContainerSize {
   height: number;

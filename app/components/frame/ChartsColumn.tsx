@@ -5,14 +5,13 @@ import { useAtomValue } from "jotai";
 import { useCallback, useEffect, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import BoxPlotChart from "@/components/charts/BoxPlotChart";
-import type { PageMode } from "@/components/charts/chartFrame";
 import HistogramChart from "@/components/charts/HistogramChart";
 import Modal from "@/components/charts/Modal";
 import ScatterChart from "@/components/charts/ScatterChart";
-import { chartTitlesAtom, type ChartKey } from "@/lib/state";
+import { chartTitlesAtom, type ChartKey, type PageMode } from "@/lib/state";
 import type { StatisticsData } from "@/lib/statistics/types";
-import Card from "./Card";
-import Tooltip from "./Tooltip";
+import Card from "@/components/kit/Card";
+import Tooltip from "@/components/kit/Tooltip";
 import styles from "./ChartsColumn.module.css";
 
 export interface ChartsColumnProps {
@@ -26,7 +25,8 @@ interface DialogState {
   content?: ReactNode;
 }
 
-interface ChartCardSpec {
+/** What makes one chart card: its dialog key, its icon and its chart, compact or enlarged. */
+interface ChartCard {
   key: ChartKey;
   icon: Icon;
   chart: (inDetail: boolean) => ReactNode;
@@ -42,7 +42,7 @@ export default function ChartsColumn({ statistics, mode }: ChartsColumnProps) {
 
   const onClose = useCallback(() => setDialog((current) => ({ ...current, isOpen: false })), []);
 
-  const cards: ChartCardSpec[] = [
+  const cards: ChartCard[] = [
     {
       key: "scatter",
       icon: ChartScatter,

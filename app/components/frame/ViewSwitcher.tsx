@@ -1,7 +1,7 @@
 import { CursorText, Gear, Table } from "@phosphor-icons/react";
 import clsx from "clsx";
 import type { ReactNode } from "react";
-import Tooltip from "./Tooltip";
+import Tooltip from "@/components/kit/Tooltip";
 import styles from "./OutputArea.module.css";
 
 export type ResultView = "text" | "table" | "setting";

@@ -2,8 +2,8 @@
 
 import { ArrowCounterClockwise, Plus } from "@phosphor-icons/react";
 import { useAtom, useSetAtom } from "jotai";
-import Card from "@/components/frame/Card";
-import Tooltip from "@/components/frame/Tooltip";
+import Card from "@/components/kit/Card";
+import Tooltip from "@/components/kit/Tooltip";
 import { currentSampleIndexAtom, sampleColors, sampleLabel, samplesAtom, useCurrentSampleData } from "@/lib/state";
 import styles from "./InputArea.module.css";
 import { MeasurementTable } from "./MeasurementTable";

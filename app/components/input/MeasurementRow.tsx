@@ -5,12 +5,13 @@ import clsx from "clsx";
 import { useAtomValue } from "jotai";
 import { memo, useCallback, useMemo, useState } from "react";
 import type { CSSProperties } from "react";
-import Tooltip from "@/components/frame/Tooltip";
+import Tooltip from "@/components/kit/Tooltip";
 import { samplesAtom, useCurrentSampleData } from "@/lib/state";
 import type { SampleRow } from "@/lib/state";
 import { validateRow } from "@/lib/validation";
 import { liveQ } from "./liveQ";
-import styles from "./Table.module.css";
+import table from "@/components/kit/Table.module.css";
+import styles from "./MeasurementTable.module.css";
 import { useCellPaste } from "./useCellPaste";
 import type { RowRefs } from "./useRowRefs";
 import { useRowKeyDown } from "./useRowKeyDown";
@@ -65,12 +66,12 @@ export const MeasurementRow = memo(function MeasurementRow({
 
   return (
     <div
-      className={clsx(styles.row, highlight && styles.highlight)}
+      className={clsx(table.row, highlight && styles.highlight)}
       style={top === undefined ? undefined : ({ position: "absolute", top, left: 0, right: 0 } as CSSProperties)}
       data-row={index}
     >
       {/* The table owns the one row menu; it finds the row through this attribute. */}
-      <div className={clsx(styles.id, message && styles.error)} data-row-index={index}>
+      <div className={clsx(table.id, message && styles.error)} data-row-index={index}>
         {message ? (
           <Tooltip content={message} position="right">
             <Warning size={16} weight="fill" />
@@ -104,7 +105,7 @@ export const MeasurementRow = memo(function MeasurementRow({
         onKeyDown={onKeyDown("width")}
         onPaste={handlePaste("width")}
       />
-      <div className={styles.q}>{q}</div>
+      <div className={table.q}>{q}</div>
     </div>
   );
 });

@@ -5,13 +5,14 @@ import clsx from "clsx";
 import { useAtomValue } from "jotai";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { CSSProperties, FocusEvent, MouseEvent, ReactNode } from "react";
-import { useContextMenu } from "@/components/frame/useContextMenu";
-import { useScrollShadow } from "@/components/frame/useScrollShadow";
+import { useContextMenu } from "@/components/kit/useContextMenu";
+import { useScrollShadow } from "@/components/kit/useScrollShadow";
 import { sampleColors, samplesAtom, useCurrentSampleData } from "@/lib/state";
 import type { SampleRow } from "@/lib/state";
 import { MeasurementRow } from "./MeasurementRow";
 import { RevealRowContext } from "./RevealRowContext";
-import styles from "./Table.module.css";
+import table from "@/components/kit/Table.module.css";
+import styles from "./MeasurementTable.module.css";
 import { useDocumentPaste } from "./useDocumentPaste";
 import { useRowRefs } from "./useRowRefs";
 import { useRowWindow } from "./useRowWindow";
@@ -115,25 +116,25 @@ export function MeasurementTable() {
   }
 
   return (
-    <div className={styles.table}>
-      <div className={clsx(styles.row, styles.thead)}>
+    <div className={table.table}>
+      <div className={clsx(table.row, table.thead)}>
         <div />
         <div>長さ</div>
         <div>幅</div>
         <div>Q値</div>
       </div>
-      <div className={styles.tbody}>
+      <div className={table.tbody}>
         <div
           ref={scrollRef}
-          className={styles.tbodycontent}
+          className={table.tbodycontent}
           style={{ "--focus-color": color } as CSSProperties}
           onContextMenu={onRowContextMenu}
           onFocus={onFocus}
           onBlur={onBlur}
         >
           {data.length === 0 ? (
-            <div className={clsx(styles.row, styles.empty)} onClick={addRow}>
-              <div className={styles.id}>1</div>
+            <div className={clsx(table.row, styles.empty)} onClick={addRow}>
+              <div className={table.id}>1</div>
               <div className={styles.text} style={{ color }}>
                 数値を入力またはペースト
               </div>
@@ -141,8 +142,8 @@ export function MeasurementTable() {
           ) : (
             <RevealRowContext.Provider value={reveal}>
               <div style={holderStyle}>{lines}</div>
-              <div className={clsx(styles.row, styles.add)} onClick={addRow}>
-                <div className={styles.id} />
+              <div className={clsx(table.row, styles.add)} onClick={addRow}>
+                <div className={table.id} />
                 <div className={styles.text}>
                   <Plus size={16} weight="bold" /> 行を追加
                 </div>
@@ -150,8 +151,8 @@ export function MeasurementTable() {
             </RevealRowContext.Provider>
           )}
         </div>
-        <div className={clsx(styles.overlay, styles.top, showTop && styles.show)} />
-        <div className={clsx(styles.overlay, styles.bottom, showBottom && styles.show)} />
+        <div className={clsx(table.overlay, table.top, showTop && table.show)} />
+        <div className={clsx(table.overlay, table.bottom, showBottom && table.show)} />
       </div>
     </div>
   );

@@ -4,7 +4,7 @@ import clsx from "clsx";
 import { useAtom, useSetAtom } from "jotai";
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { CSSProperties, FormEvent } from "react";
-import { useContextMenu } from "@/components/frame/useContextMenu";
+import { useContextMenu } from "@/components/kit/useContextMenu";
 import { currentSampleIndexAtom, sampleColors, samplesAtom } from "@/lib/state";
 import styles from "./InputArea.module.css";
 

@@ -1,5 +1,5 @@
 import clsx from "clsx";
-import table from "@/components/input/Table.module.css";
+import table from "@/components/kit/Table.module.css";
 import { formatValue } from "@/lib/statistics";
 import type { StatValue } from "@/lib/statistics";
 import styles from "./ResultTable.module.css";

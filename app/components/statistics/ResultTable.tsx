@@ -1,6 +1,6 @@
 import clsx from "clsx";
-import { useScrollShadow } from "@/components/frame/useScrollShadow";
-import table from "@/components/input/Table.module.css";
+import { useScrollShadow } from "@/components/kit/useScrollShadow";
+import table from "@/components/kit/Table.module.css";
 import { correlationRowLabel, resultRows } from "@/lib/statistics";
 import type { StatisticsData } from "@/lib/statistics";
 import { ResultRow } from "./ResultRow";

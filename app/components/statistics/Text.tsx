@@ -1,7 +1,7 @@
 import clsx from "clsx";
 import { useEffect } from "react";
-import { useScrollShadow } from "@/components/frame/useScrollShadow";
-import table from "@/components/input/Table.module.css";
+import { useScrollShadow } from "@/components/kit/useScrollShadow";
+import table from "@/components/kit/Table.module.css";
 import { splitMissingRuns } from "@/lib/statistics";
 import styles from "./Text.module.css";
 

@@ -1,4 +1,4 @@
-export type { ChartKey, ChartTitles, OutputItems, Sample, SampleRow, Unit } from "./types";
+export type { ChartKey, ChartTitles, OutputItems, PageMode, Sample, SampleRow, Unit } from "./types";
 export { sampleColors, defaultOutputItems, defaultChartTitles, sampleLabel } from "./constants";
 export {
   samplesAtom,

@@ -24,6 +24,12 @@ export interface OutputItems {
 
 export type ChartKey = "scatter" | "boxplot" | "histogram";
 
+/**
+ * Which half of the output area a narrow window shows. The page shell holds it; the charts
+ * receive it only to measure their containers again when it changes.
+ */
+export type PageMode = "result" | "charts";
+
 export type ChartTitles = Record<ChartKey, string>;
 
 export type Unit = "μm" | "mm" | "cm";

@@ -27,7 +27,7 @@ export type { RawStatistics, SampleValues } from "./computeStatistics";
 export { buildOutputText, rangeText, intervalText, meanText, markMissing, splitMissingRuns } from "./outputText";
 export { formatTsvValues, statisticsTsv, makeStatisticsTsv } from "./statisticsTsv";
 export { resultRows, correlationRowLabel } from "./resultRows";
-export type { ResultRowSpec } from "./resultRows";
+export type { ResultRowDefinition } from "./resultRows";
 export {
   outputItemLabels,
   outputItemsPreset,

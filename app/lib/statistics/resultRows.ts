@@ -1,13 +1,14 @@
 import type { RoundedStatisticKey } from "./types";
 
-export interface ResultRowSpec {
+/** One line of the statistics table: its label, the statistic it shows and an optional suffix. */
+export interface ResultRowDefinition {
   label: string;
   key: RoundedStatisticKey;
   suffix?: string;
 }
 
 /** Rows of the on-screen statistics table above the correlation row, top to bottom. */
-export const resultRows: readonly ResultRowSpec[] = [
+export const resultRows: readonly ResultRowDefinition[] = [
   { label: "MIN", key: "min" },
   { label: "MAX", key: "max" },
   { label: "平均値", key: "mean" },
