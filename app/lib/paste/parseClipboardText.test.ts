@@ -63,6 +63,8 @@ describe("hasRowNumberColumn", () => {
     ["a later cell without leading digits", [["1"], ["2"], [".3"]], false],
     ["equal huge values, which a double would count up", [[`1${"0".repeat(300)}`], [`1${"0".repeat(300)}`], [`1${"0".repeat(300)}`]], false],
     ["counting beyond 2^53", [["9007199254740993"], ["9007199254740994"], ["9007199254740995"]], true],
+    ["counting over a carry, with leading zeros", [["0998"], ["999"], ["1000.5"]], true],
+    ["a carry that does not hold", [["99"], ["100"], ["110"]], false],
   ])("%s", (_name, lines, expected) => {
     expect(hasRowNumberColumn(lines)).toBe(expected);
   });

@@ -13,20 +13,34 @@ const twoColumns = /^[\d.]+\t[\d.]+(?:\n[\d.]+\t[\d.]+)*$/;
 const threeColumns = /^[\d.]+\t[\d.]+\t[\d.]+(?:\n[\d.]+\t[\d.]+\t[\d.]+)*$/;
 
 /**
- * Reads a whole number from the leading digits of a cell, exactly: row numbers are compared by
- * adding one, which a double loses beyond 2^53 (three equal cells of 1e300 would count as 1, 2, 3).
+ * The whole number in the leading digits of a cell, as decimal digits without leading zeros;
+ * undefined when the cell starts with no digit. Kept as text: row numbers are compared by adding
+ * one, which a double loses beyond 2^53 (three equal cells of 1e300 would count as 1, 2, 3).
  */
-function leadingInteger(cell: string): bigint | undefined {
+function leadingInteger(cell: string): string | undefined {
   const digits = /^\d+/.exec(cell);
-  return digits ? BigInt(digits[0]) : undefined;
+  return digits ? digits[0].replace(/^0+(?=\d)/, "") : undefined;
+}
+
+/** One more than a whole number written in decimal digits. */
+function plusOne(digits: string): string {
+  let last = digits.length - 1;
+  while (last >= 0 && digits[last] === "9") last--;
+  if (last < 0) return `1${"0".repeat(digits.length)}`;
+  const raised = String.fromCharCode(digits.charCodeAt(last) + 1);
+  return digits.slice(0, last) + raised + "0".repeat(digits.length - 1 - last);
 }
 
 /** True when the first cells count up by one from a positive start, over at least three lines. */
 export function hasRowNumberColumn(lines: readonly (readonly string[])[]): boolean {
   if (lines.length < 3) return false;
-  const first = leadingInteger(lines[0][0] ?? "");
-  if (first === undefined || first === 0n) return false;
-  return lines.every((line, i) => leadingInteger(line[0] ?? "") === first + BigInt(i));
+  let expected = leadingInteger(lines[0][0] ?? "");
+  if (expected === undefined || expected === "0") return false;
+  for (const line of lines) {
+    if (leadingInteger(line[0] ?? "") !== expected) return false;
+    expected = plusOne(expected);
+  }
+  return true;
 }
 
 /** Reads pasted plain text of one, two or three tab-separated numeric columns; undefined for any other shape. */
