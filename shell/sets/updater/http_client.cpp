@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -31,6 +32,9 @@ struct Transfer {
   std::uint64_t limit = 0;
   bool overLimit = false;
   bool stoppedBySink = false;
+  std::chrono::steady_clock::duration stallTimeout{};
+  std::chrono::steady_clock::time_point lastArrival = std::chrono::steady_clock::now();
+  bool stalled = false;
 };
 
 std::string trim(std::string_view s) {
@@ -62,6 +66,7 @@ std::optional<std::uint64_t> parseUnsigned(std::string_view s) {
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  t->lastArrival = std::chrono::steady_clock::now();
   std::string_view line(data, size * count);
   if (startsWithNoCase(line, "HTTP/")) {
     // Each response of a redirect chain starts afresh.
@@ -83,6 +88,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  t->lastArrival = std::chrono::steady_clock::now();
   size_t n = size * count;
   t->received += n;
   // Chunked answers carry no length up front, so the limit is kept here.
@@ -100,6 +106,14 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     t->body.insert(t->body.end(), bytes.begin(), bytes.end());
   }
   return n;
+}
+
+// libcurl calls this about once a second even while nothing arrives.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  if (std::chrono::steady_clock::now() - t->lastArrival < t->stallTimeout) return 0;
+  t->stalled = true;
+  return 1;
 }
 
 }  // namespace
@@ -188,13 +202,23 @@ HttpResponse httpGet(const std::string& url, const std::string& accept, const Ht
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
   if (options.caFile) curl_easy_setopt(c, CURLOPT_CAINFO, options.caFile->c_str());
+  // No limit on the whole transfer; only silence ends it, from the start of the connection on.
+  const long stall = static_cast<long>(options.stallTimeout.count());
+  t.stallTimeout = options.stallTimeout;
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, stall);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
 
+  t.lastArrival = std::chrono::steady_clock::now();
   CURLcode rc = curl_easy_perform(c);
   if (t.overLimit)
     throw TransportError("the answer of " + url + " is larger than the limit of " +
                          std::to_string(options.maxBodyBytes) + " bytes");
   if (rc != CURLE_OK && !t.stoppedBySink) {
     std::string detail = errors[0] ? trim(errors) : curl_easy_strerror(rc);
+    if (t.stalled || rc == CURLE_OPERATION_TIMEDOUT)
+      detail = "nothing was received for " + std::to_string(stall) + " seconds";
     throw TransportError("error sending request for url (" + url + "): " + detail);
   }
   long status = 0;

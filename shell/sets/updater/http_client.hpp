@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +16,9 @@ struct HttpOptions {
   std::optional<std::string> caFile;
   bool allowInsecureTransport = false;
   std::uint64_t maxBodyBytes = 0;  // 0: no limit
+  // A transfer as a whole may take as long as it needs, but one that receives nothing for this
+  // long (a server that accepted the connection and went silent) ends as a transport error.
+  std::chrono::seconds stallTimeout{60};
 };
 
 struct HttpHead {

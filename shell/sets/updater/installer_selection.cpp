@@ -8,6 +8,14 @@
 #include "shell/sets/updater/zip_unpack.hpp"
 
 namespace tv::updater {
+namespace {
+
+void removeFolderQuietly(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
 
 std::optional<InstallerFile> findInstallerInFolder(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -25,18 +33,29 @@ InstallerFile writeInstallerFile(std::span<const std::uint8_t> package, Installe
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(package.data()),
             static_cast<std::streamsize>(package.size()));
-  if (!out.flush()) throw UpdaterError("could not write the installer to " + path.string());
+  if (!out.flush()) {
+    out.close();
+    removeFolderQuietly(folder);
+    throw UpdaterError("could not write the installer to " + path.string());
+  }
   return InstallerFile{kind, path};
 }
 
-InstallerCommand prepareInstaller(std::span<const std::uint8_t> verifiedPackage,
-                                  const InstallOptions& options) {
+void removeInstallerFolder(const InstallerFile& installer) {
+  removeFolderQuietly(installer.path.parent_path());
+}
+
+PreparedInstaller prepareInstaller(std::span<const std::uint8_t> verifiedPackage,
+                                   const InstallOptions& options) {
   InstallerFile installer;
   switch (detectPackageKind(verifiedPackage)) {
     case PackageKind::Zip: {
       auto folder = unpackZipIntoNewTemporaryFolder(verifiedPackage, options.maxUnpackedBytes);
       auto found = findInstallerInFolder(folder);
-      if (!found) throw UpdaterError("binary for the current target not found in the archive");
+      if (!found) {
+        removeFolderQuietly(folder);
+        throw UpdaterError("binary for the current target not found in the archive");
+      }
       installer = *found;
       break;
     }
@@ -47,7 +66,7 @@ InstallerCommand prepareInstaller(std::span<const std::uint8_t> verifiedPackage,
       installer = writeInstallerFile(verifiedPackage, InstallerKind::WindowsInstallerPackage);
       break;
   }
-  return buildInstallerCommand(installer, options.command);
+  return PreparedInstaller{installer, buildInstallerCommand(installer, options.command)};
 }
 
 }  // namespace tv::updater

@@ -21,8 +21,17 @@ struct InstallOptions {
   std::uint64_t maxUnpackedBytes = 0;
 };
 
-// From a verified package to the command that starts its installer.
-InstallerCommand prepareInstaller(std::span<const std::uint8_t> verifiedPackage,
-                                  const InstallOptions& options);
+struct PreparedInstaller {
+  InstallerFile installer;  // inside a temporary folder of its own
+  InstallerCommand command;
+};
+
+// From a verified package to the command that starts its installer. When no installer comes
+// of it, the temporary folder is already gone.
+PreparedInstaller prepareInstaller(std::span<const std::uint8_t> verifiedPackage,
+                                   const InstallOptions& options);
+
+// Removes the temporary folder an installer was written or unpacked into.
+void removeInstallerFolder(const InstallerFile& installer);
 
 }  // namespace tv::updater

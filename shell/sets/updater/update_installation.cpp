@@ -24,9 +24,14 @@ InstallerCommand startInstaller(std::span<const std::uint8_t> verifiedPackage,
   options.command.ownArguments = inputs.ownArguments;
   options.command.systemRoot = inputs.systemRoot;
   options.maxUnpackedBytes = inputs.maxUnpackedBytes;
-  InstallerCommand command = prepareInstaller(verifiedPackage, options);
-  launcher.start(command);
-  return command;
+  PreparedInstaller prepared = prepareInstaller(verifiedPackage, options);
+  try {
+    launcher.start(prepared.command);
+  } catch (...) {
+    removeInstallerFolder(prepared.installer);  // nothing will run from it
+    throw;
+  }
+  return prepared.command;
 }
 
 }  // namespace tv::updater

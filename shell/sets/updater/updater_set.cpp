@@ -154,8 +154,8 @@ class UpdaterSet final : public shell::CommandSet {
     const auto& rid = **value;
     if (!rid.is_number_integer() || rid.get<std::int64_t>() < 0 ||
         rid.get<std::uint64_t>() > UINT32_MAX)
-      throw updater::UpdaterError(shell::invalid_args_text(
-          "rid", call.command, shell::invalid_type_reason(rid, "a resource id")));
+      throw updater::UpdaterError(shell::invalid_args_text("rid", call.command_name(),
+                                                           shell::invalid_type_reason(rid, "u32")));
     auto pending = app.resources().get<PendingUpdateResource>(rid.get<shell::ResourceId>());
     if (!pending)
       throw updater::UpdaterError("no pending update has the resource id " + rid.dump());
@@ -168,7 +168,7 @@ class UpdaterSet final : public shell::CommandSet {
     auto channel = shell::Channel::from_argument(**value, call);
     if (!channel)
       throw updater::UpdaterError(shell::invalid_args_text(
-          "onEvent", call.command, shell::invalid_type_reason(**value, "a channel")));
+          "onEvent", call.command_name(), shell::invalid_type_reason(**value, "a channel")));
     return *channel;
   }
 

@@ -4,7 +4,10 @@
 Each GET /<name> is answered from <routes>/<name>.json, read at request time so a test can
 add routes while the server runs:
   {"status": 200, "reason": "OK", "headers": {"Content-Type": "..."},
-   "body": "text" | "bodyFile": "/path", "length": "header" | "chunked" | "close" | "none"}
+   "body": "text" | "bodyFile": "/path", "length": "header" | "chunked" | "close" | "none",
+   "stall": "answer" | "body"}
+"stall" makes the server go silent after reading the request ("answer") or after the headers and
+half of the body ("body"), until the client gives up (two minutes at most).
 A missing route answers 404 Not Found. Every request is appended to <routes>/requests.log
 as one JSON line with its path and headers. The chosen port is printed as "PORT <n>".
 """
@@ -16,6 +19,8 @@ import ssl
 import sys
 import threading
 
+STALL_LIMIT_SECONDS = 120
+
 
 def make_handler(routes):
     log_lock = threading.Lock()
@@ -25,6 +30,15 @@ def make_handler(routes):
 
         def log_message(self, *args):
             pass
+
+        def wait_for_client_to_leave(self):
+            self.close_connection = True
+            self.connection.settimeout(STALL_LIMIT_SECONDS)
+            try:
+                while self.connection.recv(1):
+                    pass
+            except (OSError, ssl.SSLError):
+                pass
 
         def do_GET(self):
             name = self.path.lstrip("/").split("?")[0]
@@ -42,6 +56,10 @@ def make_handler(routes):
             else:
                 body = route.get("body", "").encode()
             length = route.get("length", "header")
+            stall = route.get("stall")
+            if stall == "answer":
+                self.wait_for_client_to_leave()
+                return
 
             self.send_response(route.get("status", 200), route.get("reason"))
             for key, value in route.get("headers", {}).items():
@@ -62,6 +80,10 @@ def make_handler(routes):
                     piece = body[i:i + step]
                     self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
                 self.wfile.write(b"0\r\n\r\n")
+            elif stall == "body":
+                self.wfile.write(body[:len(body) // 2])
+                self.wfile.flush()
+                self.wait_for_client_to_leave()
             elif length != "none":
                 self.wfile.write(body)
 

@@ -108,6 +108,24 @@ TEST_F(PackageDownload, SizeLimitHoldsForChunkedAnswers) {
   }
 }
 
+TEST_F(PackageDownload, AServerThatFallsSilentMidwayEndsTheDownload) {
+  auto file = scratch_ / "p.bin";
+  test::writeFile(file, std::string(100000, 's'));
+  peer_.serve("falls-silent", {{"status", 200}, {"bodyFile", file.string()}, {"stall", "body"}});
+  auto options = http();
+  options.stallTimeout = std::chrono::seconds(1);
+  try {
+    download("falls-silent", options);
+    FAIL() << "a silent server must end the download";
+  } catch (const UpdaterError& e) {
+    EXPECT_NE(std::string(e.what()).find("nothing was received for 1 seconds"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(messages_.front()["event"], "Started");
+  EXPECT_LT(progressTotal(), 100000u);
+  EXPECT_NE(messages_.back()["event"], "Finished");
+}
+
 TEST_F(PackageDownload, AForeignSignatureFailsAfterFinished) {
   test::MinisignKey key, other;
   auto file = scratch_ / "u.zip";

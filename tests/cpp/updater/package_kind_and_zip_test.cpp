@@ -87,10 +87,12 @@ TEST_F(ZipPackage, TheInstallerIsTheEntryWithExactlyExeOrMsi) {
   EXPECT_EQ(findInstallerInFolder(folder)->kind, InstallerKind::WindowsInstallerPackage);
 
   InstallOptions options;
+  auto before = updateFoldersInTemp();
   EXPECT_EQ(failure([&] {
               prepareInstaller(zip({{"SETUP.EXE", "MZ"}, {"notes.txt", "n"}}), options);
             }),
             "binary for the current target not found in the archive");
+  EXPECT_EQ(updateFoldersInTemp(), before) << "the unpacked archive must not stay behind";
   // An installer inside a sub-folder is not an entry of the folder itself.
   EXPECT_EQ(failure([&] {
               prepareInstaller(zip({{"bin/setup.exe", "MZ"}}), options);
@@ -125,10 +127,11 @@ TEST_F(ZipPackage, UnpackingStopsAtTheSizeLimit) {
 
 TEST_F(ZipPackage, BareInstallersAreWrittenWithTheirExtension) {
   InstallOptions options;
-  auto program = prepareInstaller(bytes({'M', 'Z', 1, 2}), options);
+  auto program = prepareInstaller(bytes({'M', 'Z', 1, 2}), options).command;
   EXPECT_EQ(std::filesystem::path(program.file).extension(), ".exe");
   EXPECT_EQ(test::readFile(program.file), std::string("MZ\x01\x02", 4));
-  auto package = prepareInstaller(bytes({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}), options);
+  auto package =
+      prepareInstaller(bytes({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}), options).command;
   EXPECT_EQ(package.parameters[0], "/i");
   EXPECT_EQ(std::filesystem::path(package.parameters[1].substr(1, package.parameters[1].size() - 2))
                 .extension(),

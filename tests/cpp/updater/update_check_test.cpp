@@ -126,6 +126,22 @@ TEST_F(UpdateCheck, SendsAcceptAndUserAgentToTheFilledEndpoint) {
   EXPECT_EQ(last["headers"]["User-Agent"], "tolvane-ventrel-updater/1.0.3");
 }
 
+TEST_F(UpdateCheck, ASilentServerIsATransportErrorAfterTheStallTime) {
+  EXPECT_EQ(HttpOptions{}.stallTimeout, std::chrono::seconds(60));
+  peer_.serve("silent", {{"status", 204}, {"stall", "answer"}});
+  peer_.serve("after-silent",
+              manifest(R"({"version":"1.0.4","url":"https://127.0.0.1/s.zip","signature":"S"})"));
+  auto in = inputs({peer_.url("silent")});
+  in.http.stallTimeout = std::chrono::seconds(1);
+  auto message = failure(in);
+  EXPECT_EQ(message.rfind("error sending request for url (" + peer_.url("silent") + "): ", 0), 0u)
+      << message;
+  EXPECT_NE(message.find("nothing was received for 1 seconds"), std::string::npos) << message;
+  // Like any transport error, the silence moves the check on to the next endpoint.
+  in.settings.endpoints.push_back(peer_.url("after-silent"));
+  EXPECT_TRUE(checkForUpdate(in));
+}
+
 TEST_F(UpdateCheck, UntrustedCertificateIsATransportError) {
   auto in = serving("untrusted", {{"status", 204}, {"length", "none"}});
   in.http.caFile.reset();  // the system store does not know the test certificate

@@ -185,6 +185,29 @@ TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
   EXPECT_FALSE(app_.exit_code);
 }
 
+TEST_F(UpdaterSet, AFailedInstallationLeavesNoTemporaryFolder) {
+  const std::pair<const char*, test::ZipEntries> packages[] = {
+      {"binary for the current target not found in the archive",
+       {{"notes.txt", "n"}, {"SETUP.EXE", installerScript(marker_)}}},
+      // Chosen, but no program the system can start.
+      {"could not start the installer", {{"install.exe", "MZ but not a program"}}},
+  };
+  for (const auto& [text, entries] : packages) {
+    SCOPED_TRACE(text);
+    test::writeZip(package_, entries);
+    auto set = setUp(settings(publish("set-failed-install", key())));
+    auto update = call(*set, "check", Json::object());
+    auto answer = call(*set, "download_and_install",
+                       {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}});
+    EXPECT_EQ(answer.kind, Answer::Kind::error);
+    EXPECT_NE(answer.value.get<std::string>().find(text), std::string::npos) << answer.value.dump();
+    EXPECT_FALSE(app_.exit_code);
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_ / "tmp"))
+      EXPECT_NE(entry.path().filename().string().rfind("tolvane-ventrel-update-", 0), 0u)
+          << entry.path();
+  }
+}
+
 TEST_F(UpdaterSet, DownloadThenInstall) {
   auto set = setUp(settings(publish("set-two-steps", key())));
   auto update = call(*set, "check", Json::object());
@@ -211,6 +234,29 @@ TEST_F(UpdaterSet, BadHandlesAreRefused) {
     EXPECT_EQ(answer.kind, Answer::Kind::error) << args.dump();
   }
   EXPECT_FALSE(app_.exit_code);
+
+  // Worded as every set words them: the command's bare name.
+  Json rid = call(*set, "check", Json::object()).value["rid"];
+  const std::tuple<const char*, Json, const char*> cases[] = {
+      {"download", Json{{"onEvent", {{"__channel__", 9u}}}, {"rid", "1"}},
+       "invalid args `rid` for command `download`: invalid type: string \"1\", expected u32"},
+      {"install", Json{{"rid", -1}},
+       "invalid args `rid` for command `install`: invalid type: integer `-1`, expected u32"},
+      {"download_and_install", Json{{"onEvent", {{"__channel__", 9u}}}},
+       "invalid args `rid` for command `download_and_install`: command download_and_install "
+       "missing required key rid"},
+      {"download", Json{{"rid", rid}},
+       "invalid args `onEvent` for command `download`: command download missing required key "
+       "onEvent"},
+      {"download_and_install", Json{{"onEvent", 5}, {"rid", rid}},
+       "invalid args `onEvent` for command `download_and_install`: invalid type: integer `5`, "
+       "expected a channel"},
+  };
+  for (const auto& [command, args, text] : cases) {
+    auto answer = call(*set, command, args);
+    EXPECT_EQ(answer.kind, Answer::Kind::error);
+    EXPECT_EQ(answer.value, text) << args.dump();
+  }
 }
 
 TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {
