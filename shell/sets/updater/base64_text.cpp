@@ -6,7 +6,7 @@
 
 namespace tv::updater {
 
-std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text) {
+std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
   std::vector<std::uint8_t> out(text.size() / 4 * 3 + 3);
   size_t length = 0;
   const char* end = nullptr;
@@ -18,8 +18,8 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> decodeBase64Text(std::string_view text) {
-  auto bytes = decodeBase64(text);
+std::optional<std::string> decode_base64_text(std::string_view text) {
+  auto bytes = decode_base64(text);
   if (!bytes) return std::nullopt;
   std::string s(bytes->begin(), bytes->end());
   if (!shell::is_valid_utf8(s)) return std::nullopt;

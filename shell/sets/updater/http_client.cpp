@@ -7,12 +7,10 @@
 #include <memory>
 #include <mutex>
 
-#include "shell/sets/updater/updater_error.hpp"
-
 namespace tv::updater {
 namespace {
 
-void initCurlOnce() {
+void init_curl_once() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -30,10 +28,10 @@ struct Transfer {
   const BodySink* sink = nullptr;
   std::uint64_t received = 0;
   std::uint64_t limit = 0;
-  bool overLimit = false;
-  bool stoppedBySink = false;
-  std::chrono::steady_clock::duration stallTimeout{};
-  std::chrono::steady_clock::time_point lastArrival = std::chrono::steady_clock::now();
+  bool over_limit = false;
+  bool stopped_by_sink = false;
+  std::chrono::steady_clock::duration stall_timeout{};
+  std::chrono::steady_clock::time_point last_arrival = std::chrono::steady_clock::now();
   bool stalled = false;
 };
 
@@ -45,7 +43,7 @@ std::string trim(std::string_view s) {
   return std::string(s);
 }
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+bool starts_with_no_case(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
     char a = s[i], b = prefix[i];
@@ -56,7 +54,7 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-std::optional<std::uint64_t> parseUnsigned(std::string_view s) {
+std::optional<std::uint64_t> parse_unsigned(std::string_view s) {
   if (s.empty()) return std::nullopt;
   std::uint64_t v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -64,11 +62,11 @@ std::optional<std::uint64_t> parseUnsigned(std::string_view s) {
   return v;
 }
 
-size_t onHeader(char* data, size_t size, size_t count, void* user) {
+size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  t->lastArrival = std::chrono::steady_clock::now();
+  t->last_arrival = std::chrono::steady_clock::now();
   std::string_view line(data, size * count);
-  if (startsWithNoCase(line, "HTTP/")) {
+  if (starts_with_no_case(line, "HTTP/")) {
     // Each response of a redirect chain starts afresh.
     t->head = HttpHead{};
     std::string status = trim(line);
@@ -77,29 +75,29 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
       auto sp2 = status.find(' ', sp1 + 1);
       std::string code =
           status.substr(sp1 + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp1 - 1);
-      if (auto v = parseUnsigned(code)) t->head.status = static_cast<long>(*v);
+      if (auto v = parse_unsigned(code)) t->head.status = static_cast<long>(*v);
       if (sp2 != std::string::npos) t->head.reason = trim(std::string_view(status).substr(sp2 + 1));
     }
-  } else if (startsWithNoCase(line, "content-length:")) {
-    t->head.contentLength = parseUnsigned(trim(line.substr(15)));
+  } else if (starts_with_no_case(line, "content-length:")) {
+    t->head.content_length = parse_unsigned(trim(line.substr(15)));
   }
   return size * count;
 }
 
-size_t onBody(char* data, size_t size, size_t count, void* user) {
+size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  t->lastArrival = std::chrono::steady_clock::now();
+  t->last_arrival = std::chrono::steady_clock::now();
   size_t n = size * count;
   t->received += n;
   // Chunked answers carry no length up front, so the limit is kept here.
   if (t->limit && t->received > t->limit) {
-    t->overLimit = true;
+    t->over_limit = true;
     return CURL_WRITEFUNC_ERROR;
   }
   auto bytes = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), n);
   if (t->sink && *t->sink) {
     if (!(*t->sink)(t->head, bytes)) {
-      t->stoppedBySink = true;
+      t->stopped_by_sink = true;
       return CURL_WRITEFUNC_ERROR;
     }
   } else {
@@ -109,16 +107,16 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 // libcurl calls this about once a second even while nothing arrives.
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
-  if (std::chrono::steady_clock::now() - t->lastArrival < t->stallTimeout) return 0;
+  if (std::chrono::steady_clock::now() - t->last_arrival < t->stall_timeout) return 0;
   t->stalled = true;
   return 1;
 }
 
 }  // namespace
 
-std::string standardReasonPhrase(long status) {
+std::string standard_reason_phrase(long status) {
   switch (status) {
     case 200:
       return "OK";
@@ -161,18 +159,18 @@ std::string standardReasonPhrase(long status) {
   }
 }
 
-HttpResponse httpGet(const std::string& url, const std::string& accept, const HttpOptions& options,
-                     const BodySink& sink) {
-  initCurlOnce();
+shell::Result<HttpResponse> http_get(const std::string& url, const std::string& accept,
+                                     const HttpOptions& options, const BodySink& sink) {
+  init_curl_once();
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl)
-    throw TransportError("error sending request for url (" + url +
-                         "): could not create the HTTP client");
+    return std::unexpected("error sending request for url (" + url +
+                           "): could not create the HTTP client");
   CURL* c = curl.get();
 
   Transfer t;
   t.sink = &sink;
-  t.limit = options.maxBodyBytes;
+  t.limit = options.max_body_bytes;
   char errors[CURL_ERROR_SIZE] = {};
 
   std::unique_ptr<curl_slist, ListDeleter> headers;
@@ -186,45 +184,45 @@ HttpResponse httpGet(const std::string& url, const std::string& accept, const Ht
   add("Accept: " + accept);
   add("Expect:");  // curl's own extra header stays out
 
-  const char* protocols = options.allowInsecureTransport ? "http,https" : "https";
+  const char* protocols = options.allow_insecure_transport ? "http,https" : "https";
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.c_str());
+  curl_easy_setopt(c, CURLOPT_USERAGENT, options.user_agent.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-  if (options.caFile) curl_easy_setopt(c, CURLOPT_CAINFO, options.caFile->c_str());
+  if (options.ca_file) curl_easy_setopt(c, CURLOPT_CAINFO, options.ca_file->c_str());
   // No limit on the whole transfer; only silence ends it, from the start of the connection on.
-  const long stall = static_cast<long>(options.stallTimeout.count());
-  t.stallTimeout = options.stallTimeout;
+  const long stall = static_cast<long>(options.stall_timeout.count());
+  t.stall_timeout = options.stall_timeout;
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, stall);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
 
-  t.lastArrival = std::chrono::steady_clock::now();
+  t.last_arrival = std::chrono::steady_clock::now();
   CURLcode rc = curl_easy_perform(c);
-  if (t.overLimit)
-    throw TransportError("the answer of " + url + " is larger than the limit of " +
-                         std::to_string(options.maxBodyBytes) + " bytes");
-  if (rc != CURLE_OK && !t.stoppedBySink) {
+  if (t.over_limit)
+    return std::unexpected("the answer of " + url + " is larger than the limit of " +
+                           std::to_string(options.max_body_bytes) + " bytes");
+  if (rc != CURLE_OK && !t.stopped_by_sink) {
     std::string detail = errors[0] ? trim(errors) : curl_easy_strerror(rc);
     if (t.stalled || rc == CURLE_OPERATION_TIMEDOUT)
       detail = "nothing was received for " + std::to_string(stall) + " seconds";
-    throw TransportError("error sending request for url (" + url + "): " + detail);
+    return std::unexpected("error sending request for url (" + url + "): " + detail);
   }
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (status) t.head.status = status;
-  if (t.head.reason.empty()) t.head.reason = standardReasonPhrase(t.head.status);
+  if (t.head.reason.empty()) t.head.reason = standard_reason_phrase(t.head.status);
   return HttpResponse{std::move(t.head), std::move(t.body)};
 }
 

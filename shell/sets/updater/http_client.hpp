@@ -8,23 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "shell/core/result.hpp"
+
 namespace tv::updater {
 
 struct HttpOptions {
-  std::string userAgent;
+  std::string user_agent;
   // Only test builds set this; release builds trust the system's certificate store alone.
-  std::optional<std::string> caFile;
-  bool allowInsecureTransport = false;
-  std::uint64_t maxBodyBytes = 0;  // 0: no limit
+  std::optional<std::string> ca_file;
+  bool allow_insecure_transport = false;
+  std::uint64_t max_body_bytes = 0;  // 0: no limit
   // A transfer as a whole may take as long as it needs, but one that receives nothing for this
   // long (a server that accepted the connection and went silent) ends as a transport error.
-  std::chrono::seconds stallTimeout{60};
+  std::chrono::seconds stall_timeout{60};
 };
 
 struct HttpHead {
   long status = 0;
   std::string reason;
-  std::optional<std::uint64_t> contentLength;  // absent when missing or not an unsigned integer
+  std::optional<std::uint64_t> content_length;  // absent when missing or not an unsigned integer
 };
 
 struct HttpResponse {
@@ -36,12 +38,12 @@ struct HttpResponse {
 using BodySink = std::function<bool(const HttpHead&, std::span<const std::uint8_t>)>;
 
 // One GET with the headers "Accept" and "User-Agent" and no other. Redirects are followed.
-// Throws TransportError when no answer arrives or the body exceeds the limit; an answer
-// of any status is returned. With a sink the body is not collected.
-HttpResponse httpGet(const std::string& url, const std::string& accept, const HttpOptions& options,
-                     const BodySink& sink = {});
+// An answer of any status is a value; the error is a transport error: no answer arrived, the
+// server fell silent, or the body exceeded the limit. With a sink the body is not collected.
+shell::Result<HttpResponse> http_get(const std::string& url, const std::string& accept,
+                                     const HttpOptions& options, const BodySink& sink = {});
 
 // libcurl gives no reason phrase for HTTP/2; then the registered one is used.
-std::string standardReasonPhrase(long status);
+std::string standard_reason_phrase(long status);
 
 }  // namespace tv::updater

@@ -10,10 +10,10 @@
 
 namespace tv::updater {
 
-enum class InstallerKind { Program, WindowsInstallerPackage };
+enum class InstallerKind { program, windows_installer_package };
 
 struct InstallerFile {
-  InstallerKind kind = InstallerKind::Program;
+  InstallerKind kind = InstallerKind::program;
   std::filesystem::path path;
 };
 
@@ -22,20 +22,20 @@ struct InstallerCommand {
   std::string file;
   std::vector<std::string> parameters;
 
-  std::string parameterText() const;
+  std::string parameter_text() const;
 };
 
 struct InstallerCommandInputs {
-  InstallMode mode = InstallMode::Passive;
-  std::vector<std::string> installerArgs;
-  std::vector<std::string> ownArguments;  // the running program's, without its path
-  std::optional<std::string> systemRoot;  // the SYSTEMROOT environment value
+  InstallMode mode = InstallMode::passive;
+  std::vector<std::string> installer_args;
+  std::vector<std::string> own_arguments;  // the running program's, without its path
+  std::optional<std::string> system_root;  // the SYSTEMROOT environment value
 };
 
-InstallerCommand buildInstallerCommand(const InstallerFile& installer,
-                                       const InstallerCommandInputs& inputs);
+InstallerCommand build_installer_command(const InstallerFile& installer,
+                                         const InstallerCommandInputs& inputs);
 
 // One of the running program's arguments as it must stand inside LAUNCHAPPARGS="...".
-std::string quoteLaunchAppArgument(std::string_view argument);
+std::string quote_launch_app_argument(std::string_view argument);
 
 }  // namespace tv::updater

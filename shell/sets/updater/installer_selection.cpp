@@ -1,72 +1,46 @@
 #include "shell/sets/updater/installer_selection.hpp"
 
-#include <fstream>
+#include <system_error>
 
 #include "shell/sets/updater/package_kind.hpp"
-#include "shell/sets/updater/temporary_folder.hpp"
-#include "shell/sets/updater/updater_error.hpp"
 #include "shell/sets/updater/zip_unpack.hpp"
 
 namespace tv::updater {
 namespace {
 
-void removeFolderQuietly(const std::filesystem::path& folder) {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+shell::Result<InstallerFile> unpack_installer(std::span<const std::uint8_t> archive,
+                                              std::uint64_t max_unpacked_bytes) {
+  auto folder = unpack_zip_into_new_temporary_folder(archive, max_unpacked_bytes);
+  if (!folder) return std::unexpected(folder.error());
+  auto found = find_installer_in_folder(*folder);
+  if (!found) {
+    std::error_code ignored;
+    std::filesystem::remove_all(*folder, ignored);
+    return std::unexpected("binary for the current target not found in the archive");
+  }
+  return *found;
 }
 
 }  // namespace
 
-std::optional<InstallerFile> findInstallerInFolder(const std::filesystem::path& folder) {
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    auto extension = entry.path().extension();
-    if (extension == ".exe") return InstallerFile{InstallerKind::Program, entry.path()};
-    if (extension == ".msi")
-      return InstallerFile{InstallerKind::WindowsInstallerPackage, entry.path()};
-  }
-  return std::nullopt;
-}
-
-InstallerFile writeInstallerFile(std::span<const std::uint8_t> package, InstallerKind kind) {
-  auto folder = makeNewTemporaryFolder();
-  auto path = folder / (kind == InstallerKind::Program ? "installer.exe" : "installer.msi");
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(package.data()),
-            static_cast<std::streamsize>(package.size()));
-  if (!out.flush()) {
-    out.close();
-    removeFolderQuietly(folder);
-    throw UpdaterError("could not write the installer to " + path.string());
-  }
-  return InstallerFile{kind, path};
-}
-
-void removeInstallerFolder(const InstallerFile& installer) {
-  removeFolderQuietly(installer.path.parent_path());
-}
-
-PreparedInstaller prepareInstaller(std::span<const std::uint8_t> verifiedPackage,
-                                   const InstallOptions& options) {
-  InstallerFile installer;
-  switch (detectPackageKind(verifiedPackage)) {
-    case PackageKind::Zip: {
-      auto folder = unpackZipIntoNewTemporaryFolder(verifiedPackage, options.maxUnpackedBytes);
-      auto found = findInstallerInFolder(folder);
-      if (!found) {
-        removeFolderQuietly(folder);
-        throw UpdaterError("binary for the current target not found in the archive");
-      }
-      installer = *found;
+shell::Result<PreparedInstaller> prepare_installer(std::span<const std::uint8_t> verified_package,
+                                                   const InstallOptions& options) {
+  auto kind = detect_package_kind(verified_package);
+  if (!kind) return std::unexpected(kind.error());
+  shell::Result<InstallerFile> installer;
+  switch (*kind) {
+    case PackageKind::zip:
+      installer = unpack_installer(verified_package, options.max_unpacked_bytes);
       break;
-    }
-    case PackageKind::InstallerProgram:
-      installer = writeInstallerFile(verifiedPackage, InstallerKind::Program);
+    case PackageKind::installer_program:
+      installer = write_installer_file(verified_package, InstallerKind::program);
       break;
-    case PackageKind::WindowsInstallerPackage:
-      installer = writeInstallerFile(verifiedPackage, InstallerKind::WindowsInstallerPackage);
+    case PackageKind::windows_installer_package:
+      installer = write_installer_file(verified_package, InstallerKind::windows_installer_package);
       break;
   }
-  return PreparedInstaller{installer, buildInstallerCommand(installer, options.command)};
+  if (!installer) return std::unexpected(installer.error());
+  return PreparedInstaller{*installer, build_installer_command(*installer, options.command)};
 }
 
 }  // namespace tv::updater

@@ -1,47 +1,47 @@
 #include "shell/sets/updater/package_download.hpp"
 
-#include "shell/sets/updater/updater_error.hpp"
-
 namespace tv::updater {
 namespace {
 
-bool isSuccess(long status) { return status >= 200 && status <= 299; }
+bool is_success(long status) { return status >= 200 && status <= 299; }
 
 }  // namespace
 
-Json startedMessage(std::optional<std::uint64_t> contentLength) {
+Json started_message(std::optional<std::uint64_t> content_length) {
   Json data = Json::object();
-  data["contentLength"] = contentLength ? Json(*contentLength) : Json(nullptr);
+  data["contentLength"] = content_length ? Json(*content_length) : Json(nullptr);
   return Json{{"event", "Started"}, {"data", data}};
 }
 
-Json progressMessage(std::uint64_t chunkLength) {
-  return Json{{"event", "Progress"}, {"data", Json{{"chunkLength", chunkLength}}}};
+Json progress_message(std::uint64_t chunk_length) {
+  return Json{{"event", "Progress"}, {"data", Json{{"chunkLength", chunk_length}}}};
 }
 
-Json finishedMessage() { return Json{{"event", "Finished"}}; }
+Json finished_message() { return Json{{"event", "Finished"}}; }
 
-std::vector<std::uint8_t> downloadPackage(const std::string& url, const HttpOptions& options,
-                                          const ProgressSend& send) {
+shell::Result<std::vector<std::uint8_t>> download_package(const std::string& url,
+                                                          const HttpOptions& options,
+                                                          const ProgressSend& send) {
   std::vector<std::uint8_t> package;
   bool started = false;
   BodySink sink = [&](const HttpHead& head, std::span<const std::uint8_t> piece) {
-    if (!isSuccess(head.status)) return false;  // an error page is no package
+    if (!is_success(head.status)) return false;  // an error page is no package
     if (!started) {
-      send(startedMessage(head.contentLength));
+      send(started_message(head.content_length));
       started = true;
     }
     package.insert(package.end(), piece.begin(), piece.end());
-    send(progressMessage(piece.size()));
+    send(progress_message(piece.size()));
     return true;
   };
-  HttpResponse response = httpGet(url, "application/octet-stream", options, sink);
-  if (!isSuccess(response.head.status)) {
-    std::string status = std::to_string(response.head.status);
-    if (!response.head.reason.empty()) status += " " + response.head.reason;
-    throw UpdaterError("Download request failed with status: " + status);
+  auto response = http_get(url, "application/octet-stream", options, sink);
+  if (!response) return std::unexpected(response.error());
+  if (!is_success(response->head.status)) {
+    std::string status = std::to_string(response->head.status);
+    if (!response->head.reason.empty()) status += " " + response->head.reason;
+    return std::unexpected("Download request failed with status: " + status);
   }
-  send(finishedMessage());
+  send(finished_message());
   return package;
 }
 

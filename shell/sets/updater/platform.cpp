@@ -10,7 +10,7 @@
 
 namespace tv::updater {
 
-BuildPlatform buildPlatform() {
+BuildPlatform build_platform() {
   BuildPlatform p;
 #if defined(_WIN32)
   p.target = "windows";
@@ -33,7 +33,7 @@ BuildPlatform buildPlatform() {
   return p;
 }
 
-std::vector<std::string> ownCommandLineArguments() {
+std::vector<std::string> own_command_line_arguments() {
   std::vector<std::string> args;
 #if defined(__linux__)
   std::ifstream in("/proc/self/cmdline", std::ios::binary);

@@ -12,9 +12,9 @@ struct BuildPlatform {
   std::string key() const { return target + "-" + arch; }
 };
 
-BuildPlatform buildPlatform();
+BuildPlatform build_platform();
 
 // The running program's own command-line arguments, without the program path.
-std::vector<std::string> ownCommandLineArguments();
+std::vector<std::string> own_command_line_arguments();
 
 }  // namespace tv::updater

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "shell/sets/updater/installer_launcher.hpp"
-#include "shell/sets/updater/updater_error.hpp"
 
 extern char** environ;
 
@@ -17,7 +16,7 @@ namespace {
 
 class PosixInstallerLauncher final : public InstallerLauncher {
  public:
-  void start(const InstallerCommand& command) override {
+  shell::Result<void> start(const InstallerCommand& command) override {
     // Unpacked files carry no execute right; the installer we chose must have it.
     struct stat info {};
     if (::stat(command.file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
@@ -37,14 +36,15 @@ class PosixInstallerLauncher final : public InstallerLauncher {
     int rc = posix_spawn(&pid, command.file.c_str(), nullptr, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     if (rc != 0)
-      throw UpdaterError("could not start the installer " + command.file + ": " +
-                         std::strerror(rc));
+      return std::unexpected("could not start the installer " + command.file + ": " +
+                             std::strerror(rc));
+    return {};
   }
 };
 
 }  // namespace
 
-std::unique_ptr<InstallerLauncher> makePlatformInstallerLauncher() {
+std::unique_ptr<InstallerLauncher> make_platform_installer_launcher() {
   return std::make_unique<PosixInstallerLauncher>();
 }
 

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <random>
 #include <string>
-
-#include "shell/sets/updater/updater_error.hpp"
+#include <system_error>
 
 #if !defined(_WIN32)
 #include <stdlib.h>
@@ -13,22 +12,24 @@
 
 namespace tv::updater {
 
-std::filesystem::path makeNewTemporaryFolder() {
-  auto base = std::filesystem::temp_directory_path();
+shell::Result<std::filesystem::path> make_new_temporary_folder() {
+  std::error_code ec;
+  const auto base = std::filesystem::temp_directory_path(ec);
+  if (ec) return std::unexpected("could not find the temporary folder: " + ec.message());
 #if defined(_WIN32)
+  // The user's own temporary folder already grants only its owner access.
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     auto candidate = base / ("tolvane-ventrel-update-" + std::to_string(random()));
-    std::error_code ec;
     if (std::filesystem::create_directory(candidate, ec)) return candidate;
   }
-  throw UpdaterError("could not create a temporary folder in " + base.string());
+  return std::unexpected("could not create a temporary folder in " + base.string());
 #else
   std::string pattern = (base / "tolvane-ventrel-update-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
-    throw UpdaterError("could not create a temporary folder in " + base.string() + ": " +
-                       std::strerror(errno));
-  return pattern;
+    return std::unexpected("could not create a temporary folder in " + base.string() + ": " +
+                           std::strerror(errno));
+  return std::filesystem::path(pattern);
 #endif
 }
 

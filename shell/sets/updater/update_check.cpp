@@ -1,67 +1,75 @@
 #include "shell/sets/updater/update_check.hpp"
 
 #include "shell/sets/updater/endpoint_url.hpp"
-#include "shell/sets/updater/updater_error.hpp"
 
 namespace tv::updater {
 namespace {
 
 constexpr std::uint64_t kMaxManifestBytes = 4 * 1024 * 1024;
 
+// nlohmann reports a parse failure only by exception; it ends here as the check's error.
+shell::Result<Json> parse_body(const std::vector<std::uint8_t>& body) {
+  try {
+    return Json::parse(body.begin(), body.end());
+  } catch (const Json::parse_error& e) {
+    return std::unexpected(std::string("error decoding response body: ") + e.what());
+  }
+}
+
 }  // namespace
 
-std::optional<PendingUpdate> checkForUpdate(const CheckInputs& inputs) {
-  requireUsableEndpoints(inputs.settings);
-  SemVer current = SemVer::parse(inputs.currentVersion);
-  EndpointValues values{inputs.currentVersion, inputs.platform.target, inputs.platform.arch};
+shell::Result<std::optional<PendingUpdate>> check_for_update(const CheckInputs& inputs) {
+  if (auto usable = require_usable_endpoints(inputs.settings); !usable)
+    return std::unexpected(usable.error());
+  auto current = shell::parse_semver(inputs.current_version);
+  if (!current) return std::unexpected(current.error());
+  EndpointValues values{inputs.current_version, inputs.platform.target, inputs.platform.arch};
   HttpOptions http = inputs.http;
-  http.allowInsecureTransport = inputs.settings.dangerousInsecureTransportProtocol;
-  if (!http.maxBodyBytes) http.maxBodyBytes = kMaxManifestBytes;
+  http.allow_insecure_transport = inputs.settings.dangerous_insecure_transport_protocol;
+  if (!http.max_body_bytes) http.max_body_bytes = kMaxManifestBytes;
 
-  std::optional<std::string> rememberedError;
+  std::optional<std::string> remembered_error;
   std::optional<ReleaseManifest> manifest;
   for (const auto& endpoint : inputs.settings.endpoints) {
-    std::string url = fillEndpointPlaceholders(endpoint, values);
-    HttpResponse response;
-    try {
-      response = httpGet(url, "application/json", http);
-    } catch (const TransportError& e) {
-      rememberedError = e.what();
+    auto url = fill_endpoint_placeholders(endpoint, values);
+    if (!url) return std::unexpected(url.error());
+    auto response = http_get(*url, "application/json", http);
+    if (!response) {  // a transport error: the next endpoint may still answer
+      remembered_error = response.error();
       continue;
     }
-    long status = response.head.status;
+    const long status = response->head.status;
     if (status < 200 || status > 299) continue;
     if (status == 204) return std::nullopt;
-    Json body;
-    try {
-      body = Json::parse(response.body.begin(), response.body.end());
-    } catch (const Json::parse_error& e) {
-      throw UpdaterError(std::string("error decoding response body: ") + e.what());
+    auto body = parse_body(response->body);
+    if (!body) return std::unexpected(body.error());
+    auto decoded = decode_release_manifest(*body);
+    if (!decoded) {
+      remembered_error = decoded.error();
+      continue;
     }
-    try {
-      manifest = decodeReleaseManifest(body);
-      rememberedError.reset();
-      break;
-    } catch (const UpdaterError& e) {
-      rememberedError = e.what();
-    }
+    manifest = std::move(*decoded);
+    remembered_error.reset();
+    break;
   }
-  if (rememberedError) throw UpdaterError(*rememberedError);
-  if (!manifest) throw UpdaterError("Could not fetch a valid release JSON from the remote");
+  if (remembered_error) return std::unexpected(*remembered_error);
+  if (!manifest) return std::unexpected("Could not fetch a valid release JSON from the remote");
 
-  if (compareVersions(manifest->version, current) <= 0) return std::nullopt;
+  if (shell::compare_with_build_metadata(manifest->version, *current) <= 0) return std::nullopt;
 
+  auto package = package_for(*manifest, inputs.platform.key());
+  if (!package) return std::unexpected(package.error());
   PendingUpdate update;
-  update.currentVersion = inputs.currentVersion;
-  update.version = manifest->version.toString();
+  update.current_version = inputs.current_version;
+  update.version = manifest->version.to_string();
   update.notes = manifest->notes;
-  if (manifest->pubDate) update.date = formatUpdateDate(*manifest->pubDate);
-  update.package = packageFor(*manifest, inputs.platform.key());
-  update.rawJson = manifest->raw;
+  if (manifest->pub_date) update.date = format_update_date(*manifest->pub_date);
+  update.package = std::move(*package);
+  update.raw_json = manifest->raw;
   return update;
 }
 
-Json updateRecord(std::optional<std::uint32_t> rid, const PendingUpdate* update) {
+Json update_record(std::optional<std::uint32_t> rid, const PendingUpdate* update) {
   Json record = Json::object();
   if (!update) {
     record["rid"] = nullptr;
@@ -75,11 +83,11 @@ Json updateRecord(std::optional<std::uint32_t> rid, const PendingUpdate* update)
   }
   record["rid"] = rid ? Json(*rid) : Json(nullptr);
   record["available"] = true;
-  record["currentVersion"] = update->currentVersion;
+  record["currentVersion"] = update->current_version;
   record["version"] = update->version;
   record["date"] = update->date ? Json(*update->date) : Json(nullptr);
   record["body"] = update->notes ? Json(*update->notes) : Json(nullptr);
-  record["rawJson"] = update->rawJson;
+  record["rawJson"] = update->raw_json;
   return record;
 }
 

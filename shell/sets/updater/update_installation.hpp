@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/core/result.hpp"
 #include "shell/sets/updater/http_client.hpp"
 #include "shell/sets/updater/installer_command.hpp"
 #include "shell/sets/updater/installer_launcher.hpp"
@@ -21,20 +22,22 @@ inline constexpr std::uint64_t kMaxUnpackedBytes = 1024ull * 1024 * 1024;
 
 // Downloads the package of the update and proves it genuine with the configured key before
 // handing it back; nothing is written anywhere before that.
-std::vector<std::uint8_t> downloadVerifiedPackage(const PendingUpdate& update,
-                                                  const UpdaterSettings& settings, HttpOptions http,
-                                                  const ProgressSend& send);
+shell::Result<std::vector<std::uint8_t>> download_verified_package(const PendingUpdate& update,
+                                                                   const UpdaterSettings& settings,
+                                                                   HttpOptions http,
+                                                                   const ProgressSend& send);
 
 struct InstallationInputs {
-  std::vector<std::string> ownArguments;
-  std::optional<std::string> systemRoot;
-  std::uint64_t maxUnpackedBytes = kMaxUnpackedBytes;
+  std::vector<std::string> own_arguments;
+  std::optional<std::string> system_root;
+  std::uint64_t max_unpacked_bytes = kMaxUnpackedBytes;
 };
 
 // Unpacks or writes the installer, builds its command line and starts it. The caller ends
-// the process afterwards.
-InstallerCommand startInstaller(std::span<const std::uint8_t> verifiedPackage,
-                                const UpdaterSettings& settings, const InstallationInputs& inputs,
-                                InstallerLauncher& launcher);
+// the process afterwards. When nothing could be started, no temporary folder is left.
+shell::Result<InstallerCommand> start_installer(std::span<const std::uint8_t> verified_package,
+                                                const UpdaterSettings& settings,
+                                                const InstallationInputs& inputs,
+                                                InstallerLauncher& launcher);
 
 }  // namespace tv::updater

@@ -11,10 +11,10 @@
 #include "shell/core/arguments.hpp"
 #include "shell/core/channel.hpp"
 #include "shell/core/resource_table.hpp"
+#include "shell/core/result.hpp"
 #include "shell/sets/updater/platform.hpp"
 #include "shell/sets/updater/update_check.hpp"
 #include "shell/sets/updater/update_installation.hpp"
-#include "shell/sets/updater/updater_error.hpp"
 #include "shell/sets/updater/updater_settings.hpp"
 #include "shell/sets/updater/updater_test_seam.hpp"
 
@@ -31,27 +31,27 @@ class PendingUpdateResource final : public shell::Resource {
 
   const updater::PendingUpdate& update() const { return update_; }
 
-  void keepVerifiedPackage(std::vector<std::uint8_t> package) {
+  void keep_verified_package(std::vector<std::uint8_t> package) {
     std::lock_guard lock(mutex_);
-    verifiedPackage_ = std::move(package);
+    verified_package_ = std::move(package);
   }
-  std::optional<std::vector<std::uint8_t>> verifiedPackage() const {
+  std::optional<std::vector<std::uint8_t>> verified_package() const {
     std::lock_guard lock(mutex_);
-    return verifiedPackage_;
+    return verified_package_;
   }
 
  private:
   const updater::PendingUpdate update_;
   mutable std::mutex mutex_;
-  std::optional<std::vector<std::uint8_t>> verifiedPackage_;
+  std::optional<std::vector<std::uint8_t>> verified_package_;
 };
 
-UpdaterTestOverrides testOverrides() {
+UpdaterTestOverrides test_overrides() {
   return updater_test_overrides_from_environment ? updater_test_overrides_from_environment()
                                                  : UpdaterTestOverrides{};
 }
 
-std::optional<std::string> systemRoot() {
+std::optional<std::string> system_root() {
   const char* root = std::getenv("SYSTEMROOT");
   return root ? std::optional<std::string>(root) : std::nullopt;
 }
@@ -61,17 +61,17 @@ class UpdaterSet final : public shell::CommandSet {
   std::string name() const override { return "updater"; }
 
   void setup(shell::AppHandle& app, const shell::Json& settings) override {
-    currentVersion_ = app.package_info().version.to_string();
-    http_.userAgent = "tolvane-ventrel-updater/" + currentVersion_;
-    try {
-      settings_ =
-          updater::readUpdaterSettings(settings.is_null() ? Json::object() : Json(settings));
-    } catch (const updater::UpdaterError& e) {
-      settingsError_ = e.what();  // every call then fails with it; the application runs on
+    current_version_ = app.package_info().version.to_string();
+    http_.user_agent = "tolvane-ventrel-updater/" + current_version_;
+    auto read =
+        updater::read_updater_settings(settings.is_null() ? Json::object() : Json(settings));
+    if (!read) {
+      settings_error_ = read.error();  // every call then fails with it; the application runs on
       return;
     }
-    auto overrides = testOverrides();
-    http_.caFile = overrides.caFile;
+    settings_ = std::move(*read);
+    auto overrides = test_overrides();
+    http_.ca_file = overrides.ca_file;
     if (overrides.endpoint) settings_->endpoints = {*overrides.endpoint};
     if (overrides.pubkey) settings_->pubkey = *overrides.pubkey;
   }
@@ -81,101 +81,119 @@ class UpdaterSet final : public shell::CommandSet {
     if (command == "check") return spawn(call, app, &UpdaterSet::check);
     if (command == "download") return spawn(call, app, &UpdaterSet::download);
     if (command == "install") return spawn(call, app, &UpdaterSet::install);
-    if (command == "download_and_install") return spawn(call, app, &UpdaterSet::downloadAndInstall);
+    if (command == "download_and_install")
+      return spawn(call, app, &UpdaterSet::download_and_install);
     return false;
   }
 
  private:
-  using Step = void (UpdaterSet::*)(const shell::Call&, shell::AppHandle&);
+  // A step answers the call itself on success (or ends the process); its error is the rejection.
+  using Step = shell::Result<void> (UpdaterSet::*)(const shell::Call&, shell::AppHandle&);
 
   bool spawn(shell::Call& call, shell::AppHandle& app, Step step) {
     if (!settings_) {
-      call.responder.reject(settingsError_.value_or("the updater has not been set up"));
+      call.responder.reject(settings_error_.value_or("the updater has not been set up"));
       return true;
     }
     app.spawn([this, call, &app, step] {
+      shell::Result<void> done;
       try {
-        (this->*step)(call, app);
+        done = (this->*step)(call, app);
       } catch (const std::exception& e) {
-        call.responder.reject(std::string(e.what()));
+        // Only the libraries throw (memory, JSON access); that still ends just this call.
+        done = std::unexpected(std::string(e.what()));
       }
+      if (!done) call.responder.reject(done.error());
     });
     return true;
   }
 
-  void check(const shell::Call& call, shell::AppHandle& app) {
-    updater::CheckInputs inputs{*settings_, currentVersion_, updater::buildPlatform(), http_};
-    auto update = updater::checkForUpdate(inputs);
-    if (!update) {
-      call.responder.resolve(updater::updateRecord(std::nullopt, nullptr));
-      return;
+  shell::Result<void> check(const shell::Call& call, shell::AppHandle& app) {
+    updater::CheckInputs inputs{*settings_, current_version_, updater::build_platform(), http_};
+    auto update = updater::check_for_update(inputs);
+    if (!update) return std::unexpected(update.error());
+    if (!*update) {
+      call.responder.resolve(updater::update_record(std::nullopt, nullptr));
+      return {};
     }
-    auto resource = std::make_shared<PendingUpdateResource>(std::move(*update));
+    auto resource = std::make_shared<PendingUpdateResource>(std::move(**update));
     const shell::ResourceId rid = app.resources().add(resource);
-    call.responder.resolve(updater::updateRecord(rid, &resource->update()));
+    call.responder.resolve(updater::update_record(rid, &resource->update()));
+    return {};
   }
 
-  void download(const shell::Call& call, shell::AppHandle& app) {
-    auto pending = pendingUpdate(call, app);
-    auto channel = progressChannel(call);
-    pending->keepVerifiedPackage(updater::downloadVerifiedPackage(
-        pending->update(), *settings_, http_, [&](Json m) { channel.send(std::move(m)); }));
+  shell::Result<void> download(const shell::Call& call, shell::AppHandle& app) {
+    auto pending = pending_update(call, app);
+    if (!pending) return std::unexpected(pending.error());
+    auto channel = progress_channel(call);
+    if (!channel) return std::unexpected(channel.error());
+    auto package = updater::download_verified_package((*pending)->update(), *settings_, http_,
+                                                      [&](Json m) { channel->send(std::move(m)); });
+    if (!package) return std::unexpected(package.error());
+    (*pending)->keep_verified_package(std::move(*package));
     call.responder.resolve(nullptr);
+    return {};
   }
 
-  void install(const shell::Call& call, shell::AppHandle& app) {
-    auto pending = pendingUpdate(call, app);
-    auto package = pending->verifiedPackage();
+  shell::Result<void> install(const shell::Call& call, shell::AppHandle& app) {
+    auto pending = pending_update(call, app);
+    if (!pending) return std::unexpected(pending.error());
+    auto package = (*pending)->verified_package();
     if (!package)
-      throw updater::UpdaterError("the update has not been downloaded; call `download` first");
-    installAndExit(*package, app);
+      return std::unexpected("the update has not been downloaded; call `download` first");
+    return install_and_exit(*package, app);
   }
 
-  void downloadAndInstall(const shell::Call& call, shell::AppHandle& app) {
-    auto pending = pendingUpdate(call, app);
-    auto channel = progressChannel(call);
-    auto package = updater::downloadVerifiedPackage(pending->update(), *settings_, http_,
-                                                    [&](Json m) { channel.send(std::move(m)); });
-    installAndExit(package, app);
+  shell::Result<void> download_and_install(const shell::Call& call, shell::AppHandle& app) {
+    auto pending = pending_update(call, app);
+    if (!pending) return std::unexpected(pending.error());
+    auto channel = progress_channel(call);
+    if (!channel) return std::unexpected(channel.error());
+    auto package = updater::download_verified_package((*pending)->update(), *settings_, http_,
+                                                      [&](Json m) { channel->send(std::move(m)); });
+    if (!package) return std::unexpected(package.error());
+    return install_and_exit(*package, app);
   }
 
-  void installAndExit(const std::vector<std::uint8_t>& package, shell::AppHandle& app) {
-    auto launcher = updater::makePlatformInstallerLauncher();
-    updater::InstallationInputs inputs{updater::ownCommandLineArguments(), systemRoot()};
-    updater::startInstaller(package, *settings_, inputs, *launcher);
+  shell::Result<void> install_and_exit(const std::vector<std::uint8_t>& package,
+                                       shell::AppHandle& app) {
+    auto launcher = updater::make_platform_installer_launcher();
+    updater::InstallationInputs inputs{updater::own_command_line_arguments(), system_root()};
+    auto started = updater::start_installer(package, *settings_, inputs, *launcher);
+    if (!started) return std::unexpected(started.error());
     // The installer replaces this program, so the call is never answered.
     app.exit(0);
+    return {};
   }
 
-  std::shared_ptr<PendingUpdateResource> pendingUpdate(const shell::Call& call,
-                                                       shell::AppHandle& app) const {
+  shell::Result<std::shared_ptr<PendingUpdateResource>> pending_update(
+      const shell::Call& call, shell::AppHandle& app) const {
     auto value = shell::read_argument(call, "rid");
-    if (!value) throw updater::UpdaterError(value.error());
+    if (!value) return std::unexpected(value.error());
     const auto& rid = **value;
     if (!rid.is_number_integer() || rid.get<std::int64_t>() < 0 ||
         rid.get<std::uint64_t>() > UINT32_MAX)
-      throw updater::UpdaterError(shell::invalid_args_text("rid", call.command_name(),
-                                                           shell::invalid_type_reason(rid, "u32")));
+      return std::unexpected(shell::invalid_args_text("rid", call.command_name(),
+                                                      shell::invalid_type_reason(rid, "u32")));
     auto pending = app.resources().get<PendingUpdateResource>(rid.get<shell::ResourceId>());
-    if (!pending)
-      throw updater::UpdaterError("no pending update has the resource id " + rid.dump());
+    if (!pending) return std::unexpected("no pending update has the resource id " + rid.dump());
     return pending;
   }
 
-  shell::Channel progressChannel(const shell::Call& call) const {
+  shell::Result<shell::Channel> progress_channel(const shell::Call& call) const {
     auto value = shell::read_argument(call, "onEvent");
-    if (!value) throw updater::UpdaterError(value.error());
+    if (!value) return std::unexpected(value.error());
     auto channel = shell::Channel::from_argument(**value, call);
     if (!channel)
-      throw updater::UpdaterError(shell::invalid_args_text(
+      return std::unexpected(shell::invalid_args_text(
           "onEvent", call.command_name(), shell::invalid_type_reason(**value, "a channel")));
     return *channel;
   }
 
-  std::string currentVersion_;
+  std::string current_version_;
   updater::HttpOptions http_;
   std::optional<updater::UpdaterSettings> settings_;
-  std::optional<std::string> settingsError_;
+  std::optional<std::string> settings_error_;
 };
 
 }  // namespace

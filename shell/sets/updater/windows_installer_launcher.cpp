@@ -6,7 +6,6 @@
 #include <string>
 
 #include "shell/sets/updater/installer_launcher.hpp"
-#include "shell/sets/updater/updater_error.hpp"
 
 namespace tv::updater {
 namespace {
@@ -21,21 +20,22 @@ std::wstring widen(const std::string& text) {
 
 class WindowsInstallerLauncher final : public InstallerLauncher {
  public:
-  void start(const InstallerCommand& command) override {
+  shell::Result<void> start(const InstallerCommand& command) override {
     std::wstring file = widen(command.file);
-    std::wstring parameters = widen(command.parameterText());
+    std::wstring parameters = widen(command.parameter_text());
     HINSTANCE result =
         ShellExecuteW(nullptr, L"open", file.c_str(), parameters.c_str(), nullptr, SW_SHOW);
     // ShellExecuteW reports success with a value above 32.
     if (reinterpret_cast<INT_PTR>(result) <= 32)
-      throw UpdaterError("could not start the installer " + command.file + " (error " +
-                         std::to_string(reinterpret_cast<INT_PTR>(result)) + ")");
+      return std::unexpected("could not start the installer " + command.file + " (error " +
+                             std::to_string(reinterpret_cast<INT_PTR>(result)) + ")");
+    return {};
   }
 };
 
 }  // namespace
 
-std::unique_ptr<InstallerLauncher> makePlatformInstallerLauncher() {
+std::unique_ptr<InstallerLauncher> make_platform_installer_launcher() {
   return std::make_unique<WindowsInstallerLauncher>();
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/sets/updater/updater_error.hpp"
 #include "test_peers.hpp"
 
 namespace tv::updater {
@@ -13,51 +12,47 @@ class MinisignVerification : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(scratch_); }
   void SetUp() override {
     package_ = scratch_ / "package.zip";
-    test::writeFile(package_, "PK\x03\x04 pretend package contents");
+    test::write_file(package_, "PK\x03\x04 pretend package contents");
   }
   std::string failure(const std::vector<std::uint8_t>& data, const std::string& pubkey,
                       const std::string& sig) {
-    try {
-      verifyPackageSignature(data, pubkey, sig);
-    } catch (const UpdaterError& e) {
-      return e.what();
-    }
-    return "";
+    auto verified = verify_package_signature(data, pubkey, sig);
+    return verified ? "" : verified.error();
   }
-  std::filesystem::path scratch_ = test::makeScratchFolder();
+  std::filesystem::path scratch_ = test::make_scratch_folder();
   std::filesystem::path package_;
   // Made on first use, once per test program.
   static test::MinisignKey& key() {
     static test::MinisignKey made;
     return made;
   }
-  static test::MinisignKey& otherKey() {
+  static test::MinisignKey& other_key() {
     static test::MinisignKey made;
     return made;
   }
 };
 
 TEST_F(MinisignVerification, AcceptsGoodSignaturesInBothForms) {
-  auto data = test::readBytes(package_);
-  EXPECT_EQ(failure(data, key().pubkeyBase64(), key().signatureBase64(package_)), "");
-  EXPECT_EQ(failure(data, key().pubkeyBase64(), key().signatureBase64(package_, /*legacy=*/true)),
+  auto data = test::read_bytes(package_);
+  EXPECT_EQ(failure(data, key().pubkey_base64(), key().signature_base64(package_)), "");
+  EXPECT_EQ(failure(data, key().pubkey_base64(), key().signature_base64(package_, /*legacy=*/true)),
             "");
 }
 
 TEST_F(MinisignVerification, RefusesAnotherKeyATamperedPackageOrComment) {
-  auto data = test::readBytes(package_);
-  auto pubkey = key().pubkeyBase64();
+  auto data = test::read_bytes(package_);
+  auto pubkey = key().pubkey_base64();
 
-  EXPECT_NE(failure(data, pubkey, otherKey().signatureBase64(package_)), "");
+  EXPECT_NE(failure(data, pubkey, other_key().signature_base64(package_)), "");
 
   auto tampered = data;
   tampered.back() ^= 1;
   for (bool legacy : {false, true})
-    EXPECT_NE(failure(tampered, pubkey, key().signatureBase64(package_, legacy))
+    EXPECT_NE(failure(tampered, pubkey, key().signature_base64(package_, legacy))
                   .find("does not match its signature"),
               std::string::npos);
 
-  auto text = key().signatureText(package_, false, "timestamp:1 file:package.zip");
+  auto text = key().signature_text(package_, false, "timestamp:1 file:package.zip");
   auto at = text.find("timestamp:1");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 11, "timestamp:2");
@@ -65,15 +60,15 @@ TEST_F(MinisignVerification, RefusesAnotherKeyATamperedPackageOrComment) {
 }
 
 TEST_F(MinisignVerification, SignatureMustBeBase64OfUtf8Text) {
-  auto data = test::readBytes(package_);
-  const std::string notBase64 = "not base64!";
-  const std::string notUtf8 = test::base64("\xff\xfe untrusted comment");
-  for (const auto& sig : {notBase64, notUtf8})
-    EXPECT_NE(failure(data, key().pubkeyBase64(), sig).find("signature cannot be decoded"),
+  auto data = test::read_bytes(package_);
+  const std::string not_base64 = "not base64!";
+  const std::string not_utf8 = test::base64("\xff\xfe untrusted comment");
+  for (const auto& sig : {not_base64, not_utf8})
+    EXPECT_NE(failure(data, key().pubkey_base64(), sig).find("signature cannot be decoded"),
               std::string::npos);
-  EXPECT_NE(failure(data, "", key().signatureBase64(package_)), "");
+  EXPECT_NE(failure(data, "", key().signature_base64(package_)), "");
   EXPECT_NE(
-      failure(data, test::base64("untrusted comment: x\nAAAA\n"), key().signatureBase64(package_)),
+      failure(data, test::base64("untrusted comment: x\nAAAA\n"), key().signature_base64(package_)),
       "");
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "shell/sets/updater/update_installation.hpp"
-#include "shell/sets/updater/updater_error.hpp"
 #include "test_peers.hpp"
 
 namespace tv::updater {
@@ -14,61 +13,61 @@ class PackageDownload : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(scratch_); }
   HttpOptions http() const {
     HttpOptions o;
-    o.userAgent = "tolvane-ventrel-updater/1.0.3";
-    o.caFile = peer_.caFile();
+    o.user_agent = "tolvane-ventrel-updater/1.0.3";
+    o.ca_file = peer_.ca_file();
     return o;
   }
-  std::vector<std::uint8_t> download(const std::string& name, HttpOptions options) {
-    return downloadPackage(peer_.url(name), options,
-                           [this](Json m) { messages_.push_back(std::move(m)); });
+  shell::Result<std::vector<std::uint8_t>> download(const std::string& name, HttpOptions options) {
+    return download_package(peer_.url(name), options,
+                            [this](Json m) { messages_.push_back(std::move(m)); });
   }
   std::string events() const {
     std::string out;
     for (const auto& m : messages_) out += m["event"].get<std::string>() + " ";
     return out;
   }
-  std::uint64_t progressTotal() const {
+  std::uint64_t progress_total() const {
     std::uint64_t n = 0;
     for (const auto& m : messages_)
       if (m["event"] == "Progress") n += m["data"]["chunkLength"].get<std::uint64_t>();
     return n;
   }
   test::HttpsPeer& peer_ = test::HttpsPeer::instance();
-  std::filesystem::path scratch_ = test::makeScratchFolder();
+  std::filesystem::path scratch_ = test::make_scratch_folder();
   std::vector<Json> messages_;
 };
 
 TEST_F(PackageDownload, ProgressMessagesInOrderWithTheSize) {
   auto file = scratch_ / "p.bin";
-  test::writeFile(file, std::string(300000, 'z'));
-  peer_.serveFile("sized", file);
-  auto package = download("sized", http());
+  test::write_file(file, std::string(300000, 'z'));
+  peer_.serve_file("sized", file);
+  auto package = download("sized", http()).value();
   EXPECT_EQ(package.size(), 300000u);
   ASSERT_GE(messages_.size(), 3u);
   EXPECT_EQ(messages_.front().dump(), R"({"event":"Started","data":{"contentLength":300000}})");
   EXPECT_EQ(messages_.back().dump(), R"({"event":"Finished"})");
   for (std::size_t i = 1; i + 1 < messages_.size(); ++i)
     EXPECT_EQ(messages_[i]["event"], "Progress");
-  EXPECT_EQ(progressTotal(), 300000u);
+  EXPECT_EQ(progress_total(), 300000u);
   EXPECT_EQ(peer_.requests().back()["headers"]["Accept"], "application/octet-stream");
 }
 
 TEST_F(PackageDownload, WithoutContentLengthStartedCarriesNull) {
   auto file = scratch_ / "p.bin";
-  test::writeFile(file, std::string(10000, 'c'));
+  test::write_file(file, std::string(10000, 'c'));
   for (const char* length : {"chunked", "close"}) {
     messages_.clear();
-    peer_.serveFile(std::string("lengthless-") + length, file, length);
-    EXPECT_EQ(download(std::string("lengthless-") + length, http()).size(), 10000u);
+    peer_.serve_file(std::string("lengthless-") + length, file, length);
+    EXPECT_EQ(download(std::string("lengthless-") + length, http()).value().size(), 10000u);
     EXPECT_EQ(messages_.front().dump(), R"({"event":"Started","data":{"contentLength":null}})")
         << length;
-    EXPECT_EQ(progressTotal(), 10000u);
+    EXPECT_EQ(progress_total(), 10000u);
   }
 }
 
 TEST_F(PackageDownload, EmptyBodySendsOnlyFinished) {
   peer_.serve("empty", {{"status", 200}, {"body", ""}});
-  EXPECT_TRUE(download("empty", http()).empty());
+  EXPECT_TRUE(download("empty", http()).value().empty());
   EXPECT_EQ(events(), "Finished ");
 }
 
@@ -84,64 +83,56 @@ TEST_F(PackageDownload, BadStatusNamesCodeAndReason) {
       {"redirect-to-missing", "Download request failed with status: 404 Not Found"},
   };
   for (const auto& [name, text] : cases) {
-    try {
-      download(name, http());
-      ADD_FAILURE() << name;
-    } catch (const UpdaterError& e) {
-      EXPECT_STREQ(e.what(), text);
-    }
+    auto downloaded = download(name, http());
+    ASSERT_FALSE(downloaded) << name;
+    EXPECT_EQ(downloaded.error(), text);
   }
   EXPECT_EQ(events(), "");
 }
 
 TEST_F(PackageDownload, SizeLimitHoldsForChunkedAnswers) {
   auto file = scratch_ / "big.bin";
-  test::writeFile(file, std::string(50000, 'b'));
-  peer_.serveFile("too-big", file, "chunked");
+  test::write_file(file, std::string(50000, 'b'));
+  peer_.serve_file("too-big", file, "chunked");
   auto options = http();
-  options.maxBodyBytes = 20000;
-  try {
-    download("too-big", options);
-    FAIL();
-  } catch (const UpdaterError& e) {
-    EXPECT_NE(std::string(e.what()).find("limit of 20000 bytes"), std::string::npos) << e.what();
-  }
+  options.max_body_bytes = 20000;
+  auto downloaded = download("too-big", options);
+  ASSERT_FALSE(downloaded);
+  EXPECT_NE(downloaded.error().find("limit of 20000 bytes"), std::string::npos)
+      << downloaded.error();
 }
 
 TEST_F(PackageDownload, AServerThatFallsSilentMidwayEndsTheDownload) {
   auto file = scratch_ / "p.bin";
-  test::writeFile(file, std::string(100000, 's'));
+  test::write_file(file, std::string(100000, 's'));
   peer_.serve("falls-silent", {{"status", 200}, {"bodyFile", file.string()}, {"stall", "body"}});
   auto options = http();
-  options.stallTimeout = std::chrono::seconds(1);
-  try {
-    download("falls-silent", options);
-    FAIL() << "a silent server must end the download";
-  } catch (const UpdaterError& e) {
-    EXPECT_NE(std::string(e.what()).find("nothing was received for 1 seconds"), std::string::npos)
-        << e.what();
-  }
+  options.stall_timeout = std::chrono::seconds(1);
+  auto downloaded = download("falls-silent", options);
+  ASSERT_FALSE(downloaded) << "a silent server must end the download";
+  EXPECT_NE(downloaded.error().find("nothing was received for 1 seconds"), std::string::npos)
+      << downloaded.error();
   EXPECT_EQ(messages_.front()["event"], "Started");
-  EXPECT_LT(progressTotal(), 100000u);
+  EXPECT_LT(progress_total(), 100000u);
   EXPECT_NE(messages_.back()["event"], "Finished");
 }
 
 TEST_F(PackageDownload, AForeignSignatureFailsAfterFinished) {
   test::MinisignKey key, other;
   auto file = scratch_ / "u.zip";
-  test::writeZip(file, {{"setup.exe", "#!/bin/sh\n"}});
-  peer_.serveFile("foreign", file);
+  test::write_zip(file, {{"setup.exe", "#!/bin/sh\n"}});
+  peer_.serve_file("foreign", file);
   PendingUpdate update;
-  update.package = {peer_.url("foreign"), other.signatureBase64(file)};
+  update.package = {peer_.url("foreign"), other.signature_base64(file)};
   UpdaterSettings settings;
-  settings.pubkey = key.pubkeyBase64();
-  EXPECT_THROW(
-      downloadVerifiedPackage(update, settings, http(), [this](Json m) { messages_.push_back(m); }),
-      UpdaterError);
+  settings.pubkey = key.pubkey_base64();
+  EXPECT_FALSE(download_verified_package(update, settings, http(),
+                                         [this](Json m) { messages_.push_back(m); }));
   EXPECT_EQ(messages_.back()["event"], "Finished");
 
-  update.package.signature = key.signatureBase64(file);
-  EXPECT_EQ(downloadVerifiedPackage(update, settings, http(), [](Json) {}), test::readBytes(file));
+  update.package.signature = key.signature_base64(file);
+  EXPECT_EQ(download_verified_package(update, settings, http(), [](Json) {}).value(),
+            test::read_bytes(file));
 }
 
 }  // namespace

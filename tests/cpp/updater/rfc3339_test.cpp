@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/sets/updater/updater_error.hpp"
-
 namespace tv::updater {
 namespace {
 
@@ -17,7 +15,7 @@ TEST(UpdateDate, IsWrittenWithBlanksAFractionAndTheFullOffset) {
   };
   for (const auto& [in, out] : cases) {
     SCOPED_TRACE(in);
-    EXPECT_EQ(formatUpdateDate(Rfc3339Time::parse(in)), out);
+    EXPECT_EQ(format_update_date(parse_rfc3339(in).value()), out);
   }
 }
 
@@ -27,7 +25,7 @@ TEST(UpdateDate, RefusesWhatIsNotRfc3339) {
         "2025-01-31T24:00:00Z", "2025-01-31T09:00:00", "2025-01-31T09:00:00.Z",
         "2025-01-31T09:00:00+0900", "31/01/2025", "2025-01-31T09:00:00Z trailing"}) {
     SCOPED_TRACE(text);
-    EXPECT_THROW(Rfc3339Time::parse(text), UpdaterError);
+    EXPECT_FALSE(parse_rfc3339(text));
   }
 }
 

@@ -1,10 +1,8 @@
-#include "shell/sets/updater/semver.hpp"
+#include "shell/core/semver.hpp"
 
 #include <gtest/gtest.h>
 
-#include "shell/sets/updater/updater_error.hpp"
-
-namespace tv::updater {
+namespace tv::shell {
 namespace {
 
 struct Ordering {
@@ -30,31 +28,26 @@ TEST(SemVer, OrdersByPrecedenceThenBuildMetadata) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.lower) + " < " + c.higher);
-    auto a = SemVer::parse(c.lower), b = SemVer::parse(c.higher);
-    EXPECT_TRUE(compareVersions(a, b) < 0);
-    EXPECT_TRUE(compareVersions(b, a) > 0);
+    auto a = parse_semver(c.lower).value(), b = parse_semver(c.higher).value();
+    EXPECT_TRUE(compare_with_build_metadata(a, b) < 0);
+    EXPECT_TRUE(compare_with_build_metadata(b, a) > 0);
   }
-  EXPECT_TRUE(compareVersions(SemVer::parse("1.0.3"), SemVer::parse("1.0.3")) == 0);
+  EXPECT_TRUE(compare_with_build_metadata(parse_semver("1.0.3").value(),
+                                          parse_semver("1.0.3").value()) == 0);
 }
 
 TEST(SemVer, KeepsTheNormalTextForm) {
   for (const char* text : {"1.0.4", "0.0.0", "10.20.30-rc.1+build.5", "1.0.0-0A.is.legal"})
-    EXPECT_EQ(SemVer::parse(text).toString(), text);
+    EXPECT_EQ(parse_semver(text)->to_string(), text);
 }
 
 TEST(SemVer, RefusesWhatIsNotASemanticVersion) {
   for (const char* text : {"", "1", "1.0", "1.0.3.4", "01.0.0", "1.0.0-", "1.0.0-01", "1.0.0+",
                            "1.0.0-a..b", "a.b.c", "1.0.0 ", "v1.0.0", "18446744073709551616.0.0"}) {
     SCOPED_TRACE(text);
-    EXPECT_THROW(SemVer::parse(text), UpdaterError);
+    EXPECT_FALSE(parse_semver(text));
   }
 }
 
-TEST(SemVer, IgnoresEveryLeadingV) {
-  EXPECT_EQ(stripLeadingV("v1.0.4"), "1.0.4");
-  EXPECT_EQ(stripLeadingV("vv1.0.4"), "1.0.4");
-  EXPECT_EQ(stripLeadingV("1.0.4"), "1.0.4");
-}
-
 }  // namespace
-}  // namespace tv::updater
+}  // namespace tv::shell

@@ -1,43 +1,43 @@
 #include <gtest/gtest.h>
 
 #include "shell/sets/updater/endpoint_url.hpp"
-#include "shell/sets/updater/updater_error.hpp"
 #include "shell/sets/updater/updater_settings.hpp"
 
 namespace tv::updater {
 namespace {
 
 std::string refusal(const Json& settings) {
-  try {
-    requireUsableEndpoints(readUpdaterSettings(settings));
-  } catch (const UpdaterError& e) {
-    return e.what();
-  }
-  return "";
+  auto read = read_updater_settings(settings);
+  if (!read) return read.error();
+  auto usable = require_usable_endpoints(*read);
+  return usable ? "" : usable.error();
 }
 
 TEST(UpdaterSettings, ReadsTheBuildsValuesAndIgnoresDialog) {
-  auto s = readUpdaterSettings(Json::parse(
-      R"({"dialog":true,"endpoints":["https://u.example/tolvane/ventrel/latest.json"],"pubkey":"K","windows":{"installMode":"passive"}})"));
+  auto s =
+      read_updater_settings(
+          Json::parse(
+              R"({"dialog":true,"endpoints":["https://u.example/tolvane/ventrel/latest.json"],"pubkey":"K","windows":{"installMode":"passive"}})"))
+          .value();
   EXPECT_EQ(s.endpoints, std::vector<std::string>{"https://u.example/tolvane/ventrel/latest.json"});
   EXPECT_EQ(s.pubkey, "K");
-  EXPECT_EQ(s.installMode, InstallMode::Passive);
-  EXPECT_TRUE(s.installerArgs.empty());
-  EXPECT_FALSE(s.dangerousInsecureTransportProtocol);
+  EXPECT_EQ(s.install_mode, InstallMode::passive);
+  EXPECT_TRUE(s.installer_args.empty());
+  EXPECT_FALSE(s.dangerous_insecure_transport_protocol);
 
-  EXPECT_EQ(readUpdaterSettings(Json::parse(R"({"pubkey":"K"})")).installMode,
-            InstallMode::Passive);
-  EXPECT_EQ(readUpdaterSettings(Json::parse(R"({"pubkey":"K","windows":{"installMode":"quiet"}})"))
-                .installMode,
-            InstallMode::Quiet);
+  EXPECT_EQ(read_updater_settings(Json::parse(R"({"pubkey":"K"})"))->install_mode,
+            InstallMode::passive);
   EXPECT_EQ(
-      readUpdaterSettings(Json::parse(R"({"pubkey":"K","windows":{"installMode":"basicUi"}})"))
-          .installMode,
-      InstallMode::BasicUi);
-  EXPECT_THROW(
-      readUpdaterSettings(Json::parse(R"({"pubkey":"K","windows":{"installMode":"silent"}})")),
-      UpdaterError);
-  EXPECT_THROW(readUpdaterSettings(Json::parse(R"({"endpoints":[]})")), UpdaterError);
+      read_updater_settings(Json::parse(R"({"pubkey":"K","windows":{"installMode":"quiet"}})"))
+          ->install_mode,
+      InstallMode::quiet);
+  EXPECT_EQ(
+      read_updater_settings(Json::parse(R"({"pubkey":"K","windows":{"installMode":"basicUi"}})"))
+          ->install_mode,
+      InstallMode::basic_ui);
+  EXPECT_FALSE(
+      read_updater_settings(Json::parse(R"({"pubkey":"K","windows":{"installMode":"silent"}})")));
+  EXPECT_FALSE(read_updater_settings(Json::parse(R"({"endpoints":[]})")));
 }
 
 TEST(UpdaterSettings, EndpointRules) {
@@ -71,11 +71,12 @@ TEST(EndpointUrl, FillsBothFormsOfThePlaceholders) {
   };
   for (const auto& [in, out] : cases) {
     SCOPED_TRACE(in);
-    EXPECT_EQ(fillEndpointPlaceholders(in, v), out);
+    EXPECT_EQ(fill_endpoint_placeholders(in, v).value(), out);
   }
   // "+" of build metadata would read as a blank in a query.
-  EXPECT_EQ(fillEndpointPlaceholders("https://u.example/u?v={{current_version}}",
-                                     {"1.0.3+7", "linux", "x86_64"}),
+  EXPECT_EQ(fill_endpoint_placeholders("https://u.example/u?v={{current_version}}",
+                                       {"1.0.3+7", "linux", "x86_64"})
+                .value(),
             "https://u.example/u?v=1.0.3%2B7");
 }
 

@@ -21,12 +21,12 @@ namespace tv::updater::test {
 namespace {
 
 // Every scratch folder goes when the test program ends, whichever test made it.
-std::vector<std::filesystem::path>& scratchFolders() {
+std::vector<std::filesystem::path>& scratch_folders() {
   static std::vector<std::filesystem::path> folders;
   static const bool cleanup = [] {
     return std::atexit([] {
              std::error_code ec;
-             for (const auto& folder : scratchFolders()) std::filesystem::remove_all(folder, ec);
+             for (const auto& folder : scratch_folders()) std::filesystem::remove_all(folder, ec);
            }) == 0;
   }();
   (void)cleanup;
@@ -35,25 +35,25 @@ std::vector<std::filesystem::path>& scratchFolders() {
 
 }  // namespace
 
-std::filesystem::path makeScratchFolder() {
+std::filesystem::path make_scratch_folder() {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "tv-updater-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  scratchFolders().push_back(pattern);
+  scratch_folders().push_back(pattern);
   return pattern;
 }
 
-std::string readFile(const std::filesystem::path& path) {
+std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
-  auto text = readFile(path);
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+  auto text = read_file(path);
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-void writeFile(const std::filesystem::path& path, std::string_view content) {
+void write_file(const std::filesystem::path& path, std::string_view content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
@@ -67,13 +67,13 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-int runCommand(const std::string& command) {
+int run_command(const std::string& command) {
   int status = std::system(command.c_str());
   if (status == -1) throw std::runtime_error("cannot run: " + command);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string shellQuote(const std::string& text) {
+std::string shell_quote(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
@@ -85,45 +85,45 @@ HttpsPeer& HttpsPeer::instance() {
 }
 
 HttpsPeer::HttpsPeer() {
-  folder_ = makeScratchFolder();
+  folder_ = make_scratch_folder();
   cert_ = folder_ / "cert.pem";
   auto key = folder_ / "key.pem";
   routes_ = folder_ / "routes";
   std::filesystem::create_directories(routes_);
-  std::string makeCert =
+  std::string make_cert =
       "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
       " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-      shellQuote(key.string()) + " -out " + shellQuote(cert_.string()) + " 2>/dev/null";
-  if (runCommand(makeCert) != 0)
+      shell_quote(key.string()) + " -out " + shell_quote(cert_.string()) + " 2>/dev/null";
+  if (run_command(make_cert) != 0)
     throw std::runtime_error("openssl could not make the test certificate");
 
-  int toServer[2], fromServer[2];
-  if (pipe(toServer) != 0 || pipe(fromServer) != 0) throw std::runtime_error("pipe failed");
+  int to_server[2], from_server[2];
+  if (pipe(to_server) != 0 || pipe(from_server) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
   if (pid == 0) {
-    dup2(toServer[0], 0);
-    dup2(fromServer[1], 1);
-    close(toServer[1]);
-    close(fromServer[0]);
+    dup2(to_server[0], 0);
+    dup2(from_server[1], 1);
+    close(to_server[1]);
+    close(from_server[0]);
     execlp("python3", "python3", TV_UPDATER_TEST_SERVER, "--cert", cert_.c_str(), "--key",
            key.c_str(), "--routes", routes_.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(toServer[0]);
-  close(fromServer[1]);
-  stdinFd_ = toServer[1];  // kept open for the life of the test program; its end stops the server
-  FILE* out = fdopen(fromServer[0], "r");
+  close(to_server[0]);
+  close(from_server[1]);
+  stdin_fd_ = to_server[1];  // kept open for the life of the test program; its end stops the server
+  FILE* out = fdopen(from_server[0], "r");
   if (!out || std::fscanf(out, "PORT %d", &port_) != 1)
     throw std::runtime_error("the HTTPS test server did not start");
 }
 
 void HttpsPeer::serve(const std::string& name, const Json& route) {
-  writeFile(routes_ / (name + ".json.tmp"), route.dump());
+  write_file(routes_ / (name + ".json.tmp"), route.dump());
   std::filesystem::rename(routes_ / (name + ".json.tmp"), routes_ / (name + ".json"));
 }
 
-void HttpsPeer::serveFile(const std::string& name, const std::filesystem::path& file,
-                          const std::string& length) {
+void HttpsPeer::serve_file(const std::string& name, const std::filesystem::path& file,
+                           const std::string& length) {
   serve(name, Json{{"status", 200}, {"bodyFile", file.string()}, {"length", length}});
 }
 
@@ -133,38 +133,38 @@ std::string HttpsPeer::url(const std::string& name) const {
 
 std::vector<Json> HttpsPeer::requests() const {
   std::vector<Json> out;
-  std::istringstream lines(readFile(routes_ / "requests.log"));
+  std::istringstream lines(read_file(routes_ / "requests.log"));
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) out.push_back(Json::parse(line));
   return out;
 }
 
-MinisignKey::MinisignKey() : folder_(makeScratchFolder()) {
-  std::string command = "minisign -G -W -f -p " + shellQuote((folder_ / "key.pub").string()) +
-                        " -s " + shellQuote((folder_ / "key.sec").string()) + " >/dev/null 2>&1";
-  if (runCommand(command) != 0) throw std::runtime_error("minisign could not make a key pair");
+MinisignKey::MinisignKey() : folder_(make_scratch_folder()) {
+  std::string command = "minisign -G -W -f -p " + shell_quote((folder_ / "key.pub").string()) +
+                        " -s " + shell_quote((folder_ / "key.sec").string()) + " >/dev/null 2>&1";
+  if (run_command(command) != 0) throw std::runtime_error("minisign could not make a key pair");
 }
 
-std::string MinisignKey::pubkeyBase64() const { return base64(readFile(folder_ / "key.pub")); }
+std::string MinisignKey::pubkey_base64() const { return base64(read_file(folder_ / "key.pub")); }
 
-std::string MinisignKey::signatureText(const std::filesystem::path& file, bool legacy,
-                                       const std::string& trustedComment) const {
+std::string MinisignKey::signature_text(const std::filesystem::path& file, bool legacy,
+                                        const std::string& trusted_comment) const {
   auto sig = folder_ / (file.filename().string() + ".minisig");
   std::string command = "minisign -S " + std::string(legacy ? "-l " : "") + "-s " +
-                        shellQuote((folder_ / "key.sec").string()) + " -m " +
-                        shellQuote(file.string()) + " -x " + shellQuote(sig.string()) + " -t " +
-                        shellQuote(trustedComment) + " </dev/null >/dev/null 2>&1";
-  if (runCommand(command) != 0)
+                        shell_quote((folder_ / "key.sec").string()) + " -m " +
+                        shell_quote(file.string()) + " -x " + shell_quote(sig.string()) + " -t " +
+                        shell_quote(trusted_comment) + " </dev/null >/dev/null 2>&1";
+  if (run_command(command) != 0)
     throw std::runtime_error("minisign could not sign " + file.string());
-  return readFile(sig);
+  return read_file(sig);
 }
 
-std::string MinisignKey::signatureBase64(const std::filesystem::path& file, bool legacy,
-                                         const std::string& trustedComment) const {
-  return base64(signatureText(file, legacy, trustedComment));
+std::string MinisignKey::signature_base64(const std::filesystem::path& file, bool legacy,
+                                          const std::string& trusted_comment) const {
+  return base64(signature_text(file, legacy, trusted_comment));
 }
 
-void writeZip(const std::filesystem::path& path, const ZipEntries& entries) {
+void write_zip(const std::filesystem::path& path, const ZipEntries& entries) {
   int error = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!z) throw std::runtime_error("cannot create " + path.string());

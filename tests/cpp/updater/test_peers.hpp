@@ -13,15 +13,15 @@
 
 namespace tv::updater::test {
 
-std::filesystem::path makeScratchFolder();
-std::string readFile(const std::filesystem::path& path);
-std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
-void writeFile(const std::filesystem::path& path, std::string_view content);
+std::filesystem::path make_scratch_folder();
+std::string read_file(const std::filesystem::path& path);
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, std::string_view content);
 std::string base64(std::string_view bytes);
 
 // Runs a command through the shell and returns its exit status; throws when it cannot run.
-int runCommand(const std::string& command);
-std::string shellQuote(const std::string& text);
+int run_command(const std::string& command);
+std::string shell_quote(const std::string& text);
 
 // One HTTPS server for the whole test program.
 class HttpsPeer {
@@ -30,10 +30,10 @@ class HttpsPeer {
 
   // Serves `route` (see https_test_server.py) at /<name>.
   void serve(const std::string& name, const Json& route);
-  void serveFile(const std::string& name, const std::filesystem::path& file,
-                 const std::string& length = "header");
+  void serve_file(const std::string& name, const std::filesystem::path& file,
+                  const std::string& length = "header");
   std::string url(const std::string& name) const;
-  std::string caFile() const { return cert_.string(); }
+  std::string ca_file() const { return cert_.string(); }
   // The requests received so far, oldest first.
   std::vector<Json> requests() const;
 
@@ -41,7 +41,7 @@ class HttpsPeer {
   HttpsPeer();
   std::filesystem::path folder_, cert_, routes_;
   int port_ = 0;
-  int stdinFd_ = -1;
+  int stdin_fd_ = -1;
 };
 
 class MinisignKey {
@@ -49,12 +49,13 @@ class MinisignKey {
   MinisignKey();  // a fresh key pair made by `minisign -G`
 
   // The settings' form: Base64 of the public-key file's text.
-  std::string pubkeyBase64() const;
+  std::string pubkey_base64() const;
   // The manifest's form: Base64 of the signature file's text.
-  std::string signatureBase64(const std::filesystem::path& file, bool legacy = false,
-                              const std::string& trustedComment = "timestamp:1 file:package") const;
-  std::string signatureText(const std::filesystem::path& file, bool legacy = false,
-                            const std::string& trustedComment = "timestamp:1 file:package") const;
+  std::string signature_base64(
+      const std::filesystem::path& file, bool legacy = false,
+      const std::string& trusted_comment = "timestamp:1 file:package") const;
+  std::string signature_text(const std::filesystem::path& file, bool legacy = false,
+                             const std::string& trusted_comment = "timestamp:1 file:package") const;
 
  private:
   std::filesystem::path folder_;
@@ -62,6 +63,6 @@ class MinisignKey {
 
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 // Entries are stored in the given order; the names are written unchecked.
-void writeZip(const std::filesystem::path& path, const ZipEntries& entries);
+void write_zip(const std::filesystem::path& path, const ZipEntries& entries);
 
 }  // namespace tv::updater::test

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/sets/updater/updater_error.hpp"
 #include "test_peers.hpp"
 
 namespace tv::updater {
@@ -14,10 +13,10 @@ class UpdateCheck : public ::testing::Test {
     CheckInputs in;
     in.settings.endpoints = std::move(endpoints);
     in.settings.pubkey = "K";
-    in.currentVersion = "1.0.3";
+    in.current_version = "1.0.3";
     in.platform = BuildPlatform{"linux", "x86_64"};
-    in.http.userAgent = "tolvane-ventrel-updater/1.0.3";
-    in.http.caFile = peer_.caFile();
+    in.http.user_agent = "tolvane-ventrel-updater/1.0.3";
+    in.http.ca_file = peer_.ca_file();
     return in;
   }
   CheckInputs serving(const std::string& name, const Json& route) {
@@ -28,51 +27,51 @@ class UpdateCheck : public ::testing::Test {
     return Json{
         {"status", 200}, {"headers", {{"Content-Type", "application/json"}}}, {"body", json}};
   }
+  // The check's answer; a failed check fails the test.
+  static std::optional<PendingUpdate> update_from(const CheckInputs& in) {
+    return check_for_update(in).value();
+  }
   static std::string failure(const CheckInputs& in) {
-    try {
-      checkForUpdate(in);
-    } catch (const UpdaterError& e) {
-      return e.what();
-    }
-    return "";
+    auto checked = check_for_update(in);
+    return checked ? "" : checked.error();
   }
   test::HttpsPeer& peer_ = test::HttpsPeer::instance();
 };
 
 TEST_F(UpdateCheck, NoContentMeansNoUpdate) {
-  auto update = checkForUpdate(serving("no-content", {{"status", 204}, {"length", "none"}}));
+  auto update = update_from(serving("no-content", {{"status", 204}, {"length", "none"}}));
   EXPECT_FALSE(update);
   EXPECT_EQ(
-      updateRecord(std::nullopt, nullptr).dump(),
+      update_record(std::nullopt, nullptr).dump(),
       R"({"rid":null,"available":false,"currentVersion":"","version":"","date":null,"body":null,"rawJson":null})");
 }
 
 TEST_F(UpdateCheck, AnUpdateFromAVPrefixedVersion) {
   const std::string json =
       R"({"version":"v1.0.4","notes":"Faster charts","pub_date":"2025-01-31T09:00:00Z","platforms":{"linux-x86_64":{"url":"https://127.0.0.1/p.zip","signature":"S"}}})";
-  auto update = checkForUpdate(serving("v-prefixed", manifest(json)));
+  auto update = update_from(serving("v-prefixed", manifest(json)));
   ASSERT_TRUE(update);
   EXPECT_EQ(update->package.url, "https://127.0.0.1/p.zip");
   EXPECT_EQ(
-      updateRecord(7, &*update).dump(),
+      update_record(7, &*update).dump(),
       R"({"rid":7,"available":true,"currentVersion":"1.0.3","version":"1.0.4","date":"2025-01-31 9:00:00.0 +00:00:00","body":"Faster charts","rawJson":)" +
           json + "}");
 }
 
 TEST_F(UpdateCheck, ManifestShapes) {
-  auto byName = checkForUpdate(serving(
+  auto by_name = update_from(serving(
       "by-name", manifest(R"({"name":"1.0.4","url":"https://127.0.0.1/a.zip","signature":"S"})")));
-  ASSERT_TRUE(byName);
-  EXPECT_EQ(byName->version, "1.0.4");
-  EXPECT_FALSE(byName->notes);
-  EXPECT_FALSE(byName->date);
+  ASSERT_TRUE(by_name);
+  EXPECT_EQ(by_name->version, "1.0.4");
+  EXPECT_FALSE(by_name->notes);
+  EXPECT_FALSE(by_name->date);
 
-  auto topLevel = checkForUpdate(serving(
+  auto top_level = update_from(serving(
       "top-level",
       manifest(R"({"version":"1.0.3+2","url":"https://127.0.0.1/t.zip","signature":"T"})")));
-  ASSERT_TRUE(topLevel);
-  EXPECT_EQ(topLevel->package.url, "https://127.0.0.1/t.zip");
-  EXPECT_EQ(topLevel->package.signature, "T");
+  ASSERT_TRUE(top_level);
+  EXPECT_EQ(top_level->package.url, "https://127.0.0.1/t.zip");
+  EXPECT_EQ(top_level->package.signature, "T");
 
   EXPECT_EQ(
       failure(serving(
@@ -83,7 +82,7 @@ TEST_F(UpdateCheck, ManifestShapes) {
   // Not newer: no update, and the missing platform is no error then.
   for (const char* v : {"1.0.3", "1.0.2", "1.0.3-rc.1"}) {
     auto json = std::string(R"({"version":")") + v + R"(","platforms":{}})";
-    EXPECT_FALSE(checkForUpdate(serving("not-newer", manifest(json)))) << v;
+    EXPECT_FALSE(update_from(serving("not-newer", manifest(json)))) << v;
   }
 }
 
@@ -106,7 +105,7 @@ TEST_F(UpdateCheck, EndpointsAreTriedInOrder) {
   const std::string unreachable = "https://127.0.0.1:1/latest.json";
 
   // A transport error or a bad manifest is forgotten once a later endpoint answers well.
-  EXPECT_TRUE(checkForUpdate(
+  EXPECT_TRUE(update_from(
       inputs({unreachable, peer_.url("gone"), peer_.url("bad-manifest"), peer_.url("good")})));
   // Otherwise the last remembered error fails the check; a bad status is not remembered.
   EXPECT_EQ(failure(inputs({peer_.url("bad-manifest"), peer_.url("gone")})),
@@ -117,7 +116,7 @@ TEST_F(UpdateCheck, EndpointsAreTriedInOrder) {
 TEST_F(UpdateCheck, SendsAcceptAndUserAgentToTheFilledEndpoint) {
   peer_.serve("headers-linux-x86_64-1.0.3", {{"status", 204}, {"length", "none"}});
   auto in = inputs({peer_.url("headers-{{target}}-{{arch}}-{{current_version}}")});
-  EXPECT_FALSE(checkForUpdate(in));
+  EXPECT_FALSE(update_from(in));
   auto requests = peer_.requests();
   ASSERT_FALSE(requests.empty());
   const auto& last = requests.back();
@@ -127,24 +126,24 @@ TEST_F(UpdateCheck, SendsAcceptAndUserAgentToTheFilledEndpoint) {
 }
 
 TEST_F(UpdateCheck, ASilentServerIsATransportErrorAfterTheStallTime) {
-  EXPECT_EQ(HttpOptions{}.stallTimeout, std::chrono::seconds(60));
+  EXPECT_EQ(HttpOptions{}.stall_timeout, std::chrono::seconds(60));
   peer_.serve("silent", {{"status", 204}, {"stall", "answer"}});
   peer_.serve("after-silent",
               manifest(R"({"version":"1.0.4","url":"https://127.0.0.1/s.zip","signature":"S"})"));
   auto in = inputs({peer_.url("silent")});
-  in.http.stallTimeout = std::chrono::seconds(1);
+  in.http.stall_timeout = std::chrono::seconds(1);
   auto message = failure(in);
   EXPECT_EQ(message.rfind("error sending request for url (" + peer_.url("silent") + "): ", 0), 0u)
       << message;
   EXPECT_NE(message.find("nothing was received for 1 seconds"), std::string::npos) << message;
   // Like any transport error, the silence moves the check on to the next endpoint.
   in.settings.endpoints.push_back(peer_.url("after-silent"));
-  EXPECT_TRUE(checkForUpdate(in));
+  EXPECT_TRUE(update_from(in));
 }
 
 TEST_F(UpdateCheck, UntrustedCertificateIsATransportError) {
   auto in = serving("untrusted", {{"status", 204}, {"length", "none"}});
-  in.http.caFile.reset();  // the system store does not know the test certificate
+  in.http.ca_file.reset();  // the system store does not know the test certificate
   EXPECT_NE(failure(in).find("error sending request"), std::string::npos);
 }
 

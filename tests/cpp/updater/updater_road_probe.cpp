@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   tv::test::FakeApp app;
   app.exit_for_real = true;
   auto set = tv::sets::make_updater_set();
-  set->setup(app, tv::shell::Json::parse(readFile(argv[1])));
+  set->setup(app, tv::shell::Json::parse(read_file(argv[1])));
 
   RecordedCall check("plugin:updater|check", tv::shell::Json::object());
   set->handle(check.call, app);

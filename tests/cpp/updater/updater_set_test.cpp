@@ -21,14 +21,14 @@ namespace {
 using shell::Answer;
 
 // The installer of the test: a script that writes the parameters it was started with.
-std::string installerScript(const std::filesystem::path& marker) {
-  return "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + test::shellQuote(marker.string() + ".tmp") +
-         " && mv " + test::shellQuote(marker.string() + ".tmp") + " " +
-         test::shellQuote(marker.string()) + "\n";
+std::string installer_script(const std::filesystem::path& marker) {
+  return "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + test::shell_quote(marker.string() + ".tmp") +
+         " && mv " + test::shell_quote(marker.string() + ".tmp") + " " +
+         test::shell_quote(marker.string()) + "\n";
 }
 
 // The detached installer writes its marker on its own schedule; wait for it, within reason.
-bool waitForFile(const std::filesystem::path& file) {
+bool wait_for_file(const std::filesystem::path& file) {
   for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return std::filesystem::exists(file);
@@ -37,19 +37,19 @@ bool waitForFile(const std::filesystem::path& file) {
 class UpdaterSet : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TV_UPDATER_TEST_CA_FILE", peer_.caFile().c_str(), 1);
+    setenv("TV_UPDATER_TEST_CA_FILE", peer_.ca_file().c_str(), 1);
     // Installers are unpacked into the test's own folder, which goes with the test.
     std::filesystem::create_directories(scratch_ / "tmp");
-    if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
+    if (const char* old = std::getenv("TMPDIR")) old_tmp_ = old;
     setenv("TMPDIR", (scratch_ / "tmp").c_str(), 1);
     marker_ = scratch_ / "installer-ran";
     package_ = scratch_ / "update.zip";
-    test::writeZip(package_, {{"notes.txt", "n"}, {"install.exe", installerScript(marker_)}});
+    test::write_zip(package_, {{"notes.txt", "n"}, {"install.exe", installer_script(marker_)}});
   }
 
   void TearDown() override {
-    if (oldTmp_)
-      setenv("TMPDIR", oldTmp_->c_str(), 1);
+    if (old_tmp_)
+      setenv("TMPDIR", old_tmp_->c_str(), 1);
     else
       unsetenv("TMPDIR");
     std::filesystem::remove_all(scratch_);
@@ -57,13 +57,13 @@ class UpdaterSet : public ::testing::Test {
 
   // Publishes a release 1.0.4 for this platform whose package is `package_`, signed by `signer`.
   std::string publish(const std::string& name, const test::MinisignKey& signer) {
-    peer_.serveFile(name + "-package", package_);
+    peer_.serve_file(name + "-package", package_);
     Json manifest = {{"version", "1.0.4"},
                      {"notes", "Faster charts"},
                      {"platforms",
-                      {{buildPlatform().key(),
+                      {{build_platform().key(),
                         {{"url", peer_.url(name + "-package")},
-                         {"signature", signer.signatureBase64(package_)}}}}}};
+                         {"signature", signer.signature_base64(package_)}}}}}};
     peer_.serve(name, {{"status", 200}, {"body", manifest.dump()}});
     return peer_.url(name);
   }
@@ -71,7 +71,7 @@ class UpdaterSet : public ::testing::Test {
   Json settings(const std::string& endpoint) const {
     return Json{{"dialog", true},
                 {"endpoints", {endpoint}},
-                {"pubkey", key().pubkeyBase64()},
+                {"pubkey", key().pubkey_base64()},
                 {"windows", {{"installMode", "passive"}}}};
   }
 
@@ -87,7 +87,7 @@ class UpdaterSet : public ::testing::Test {
     return c.answer->value_or(Answer{Answer::Kind::error, Json("no answer"), {}});
   }
 
-  std::unique_ptr<shell::CommandSet> setUp(const Json& s) {
+  std::unique_ptr<shell::CommandSet> make_set(const Json& s) {
     auto set = sets::make_updater_set();
     set->setup(app_, s);
     return set;
@@ -95,22 +95,22 @@ class UpdaterSet : public ::testing::Test {
 
   test::HttpsPeer& peer_ = test::HttpsPeer::instance();
   tv::test::FakeApp app_;
-  std::filesystem::path scratch_ = test::makeScratchFolder();
+  std::filesystem::path scratch_ = test::make_scratch_folder();
   std::filesystem::path marker_, package_;
-  std::optional<std::string> oldTmp_;
+  std::optional<std::string> old_tmp_;
   // Made on first use, once per test program.
   static test::MinisignKey& key() {
     static test::MinisignKey made;
     return made;
   }
-  static test::MinisignKey& otherKey() {
+  static test::MinisignKey& other_key() {
     static test::MinisignKey made;
     return made;
   }
 };
 
 TEST_F(UpdaterSet, SettingsFailuresReachTheCaller) {
-  auto set = setUp(Json{{"endpoints", Json::array()}, {"pubkey", "K"}});
+  auto set = make_set(Json{{"endpoints", Json::array()}, {"pubkey", "K"}});
   auto answer = call(*set, "check", Json::object());
   EXPECT_EQ(answer.kind, Answer::Kind::error);
   EXPECT_EQ(answer.value, "Updater does not have any endpoints set.");
@@ -121,12 +121,12 @@ TEST_F(UpdaterSet, SettingsFailuresReachTheCaller) {
 
 TEST_F(UpdaterSet, CheckAnswersTheUpdateRecordAndKeepsThePendingUpdate) {
   peer_.serve("set-no-update", {{"status", 204}, {"length", "none"}});
-  auto none = call(*setUp(settings(peer_.url("set-no-update"))), "check", Json::object());
+  auto none = call(*make_set(settings(peer_.url("set-no-update"))), "check", Json::object());
   ASSERT_EQ(none.kind, Answer::Kind::json);
   EXPECT_EQ(none.value["available"], false);
   EXPECT_TRUE(none.value["rid"].is_null());
 
-  auto set = setUp(settings(publish("set-check", key())));
+  auto set = make_set(settings(publish("set-check", key())));
   auto first = call(*set, "check", Json::object());
   auto second = call(*set, "check", Json::object());
   ASSERT_EQ(first.kind, Answer::Kind::json) << first.value.dump();
@@ -139,7 +139,7 @@ TEST_F(UpdaterSet, CheckAnswersTheUpdateRecordAndKeepsThePendingUpdate) {
 }
 
 TEST_F(UpdaterSet, DownloadAndInstallStartsTheInstallerInPassiveModeThenExits) {
-  auto set = setUp(settings(publish("set-road", key())));
+  auto set = make_set(settings(publish("set-road", key())));
   auto update = call(*set, "check", Json::object());
   std::vector<Json> messages;
   auto answer = call(*set, "download_and_install",
@@ -150,14 +150,14 @@ TEST_F(UpdaterSet, DownloadAndInstallStartsTheInstallerInPassiveModeThenExits) {
   EXPECT_EQ(messages.front()["data"]["contentLength"], std::filesystem::file_size(package_));
   EXPECT_EQ(messages.back()["event"], "Finished");
 
-  ASSERT_TRUE(waitForFile(marker_));
+  ASSERT_TRUE(wait_for_file(marker_));
   std::string expected = "/P\n/R\n/UPDATE\n/ARGS\n";
-  for (const auto& a : ownCommandLineArguments()) expected += a + "\n";
-  EXPECT_EQ(test::readFile(marker_), expected);
+  for (const auto& a : own_command_line_arguments()) expected += a + "\n";
+  EXPECT_EQ(test::read_file(marker_), expected);
 }
 
 TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
-  auto set = setUp(settings(publish("set-foreign", otherKey())));
+  auto set = make_set(settings(publish("set-foreign", other_key())));
   auto update = call(*set, "check", Json::object());
   auto answer = call(*set, "download_and_install",
                      {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}});
@@ -166,16 +166,16 @@ TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
   EXPECT_FALSE(std::filesystem::exists(marker_));
 
   // A package changed after signing fails the same way.
-  auto sig = key().signatureBase64(package_);
-  test::writeZip(package_, {{"install.exe", installerScript(marker_) + "# changed\n"}});
-  peer_.serveFile("set-tampered-package", package_);
+  auto sig = key().signature_base64(package_);
+  test::write_zip(package_, {{"install.exe", installer_script(marker_) + "# changed\n"}});
+  peer_.serve_file("set-tampered-package", package_);
   peer_.serve(
       "set-tampered",
       {{"status", 200},
        {"body",
         Json{{"version", "1.0.4"}, {"url", peer_.url("set-tampered-package")}, {"signature", sig}}
             .dump()}});
-  set = setUp(settings(peer_.url("set-tampered")));
+  set = make_set(settings(peer_.url("set-tampered")));
   update = call(*set, "check", Json::object());
   answer = call(*set, "download_and_install",
                 {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}});
@@ -188,14 +188,14 @@ TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
 TEST_F(UpdaterSet, AFailedInstallationLeavesNoTemporaryFolder) {
   const std::pair<const char*, test::ZipEntries> packages[] = {
       {"binary for the current target not found in the archive",
-       {{"notes.txt", "n"}, {"SETUP.EXE", installerScript(marker_)}}},
+       {{"notes.txt", "n"}, {"SETUP.EXE", installer_script(marker_)}}},
       // Chosen, but no program the system can start.
       {"could not start the installer", {{"install.exe", "MZ but not a program"}}},
   };
   for (const auto& [text, entries] : packages) {
     SCOPED_TRACE(text);
-    test::writeZip(package_, entries);
-    auto set = setUp(settings(publish("set-failed-install", key())));
+    test::write_zip(package_, entries);
+    auto set = make_set(settings(publish("set-failed-install", key())));
     auto update = call(*set, "check", Json::object());
     auto answer = call(*set, "download_and_install",
                        {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}});
@@ -209,7 +209,7 @@ TEST_F(UpdaterSet, AFailedInstallationLeavesNoTemporaryFolder) {
 }
 
 TEST_F(UpdaterSet, DownloadThenInstall) {
-  auto set = setUp(settings(publish("set-two-steps", key())));
+  auto set = make_set(settings(publish("set-two-steps", key())));
   auto update = call(*set, "check", Json::object());
   Json rid = update.value["rid"];
   auto early = call(*set, "install", {{"rid", rid}});
@@ -222,11 +222,11 @@ TEST_F(UpdaterSet, DownloadThenInstall) {
   EXPECT_FALSE(app_.exit_code);
   call(*set, "install", {{"rid", rid}});
   EXPECT_EQ(app_.exit_code, 0);
-  EXPECT_TRUE(waitForFile(marker_));
+  EXPECT_TRUE(wait_for_file(marker_));
 }
 
 TEST_F(UpdaterSet, BadHandlesAreRefused) {
-  auto set = setUp(settings(publish("set-handles", key())));
+  auto set = make_set(settings(publish("set-handles", key())));
   for (const Json& args : {Json{{"onEvent", {{"__channel__", 9u}}}, {"rid", 999u}},
                            Json{{"onEvent", {{"__channel__", 9u}}}, {"rid", "1"}},
                            Json{{"onEvent", {{"__channel__", 9u}}}}, Json{{"rid", 1u}}}) {
@@ -260,17 +260,17 @@ TEST_F(UpdaterSet, BadHandlesAreRefused) {
 }
 
 TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {
-  auto settingsFile = scratch_ / "settings.json";
-  test::writeFile(settingsFile, settings(publish("road", key())).dump());
+  auto settings_file = scratch_ / "settings.json";
+  test::write_file(settings_file, settings(publish("road", key())).dump());
   std::string probe =
-      std::string(TV_UPDATER_ROAD_PROBE) + " " + test::shellQuote(settingsFile.string());
-  EXPECT_EQ(test::runCommand(probe + " >/dev/null"), 0);
-  ASSERT_TRUE(waitForFile(marker_));
-  EXPECT_EQ(test::readFile(marker_), "/P\n/R\n/UPDATE\n/ARGS\n" + settingsFile.string() + "\n");
+      std::string(TV_UPDATER_ROAD_PROBE) + " " + test::shell_quote(settings_file.string());
+  EXPECT_EQ(test::run_command(probe + " >/dev/null"), 0);
+  ASSERT_TRUE(wait_for_file(marker_));
+  EXPECT_EQ(test::read_file(marker_), "/P\n/R\n/UPDATE\n/ARGS\n" + settings_file.string() + "\n");
 
   std::filesystem::remove(marker_);
-  test::writeFile(settingsFile, settings(publish("road-foreign", otherKey())).dump());
-  EXPECT_EQ(test::runCommand(probe + " >/dev/null 2>&1"), 3);
+  test::write_file(settings_file, settings(publish("road-foreign", other_key())).dump());
+  EXPECT_EQ(test::run_command(probe + " >/dev/null 2>&1"), 3);
   EXPECT_FALSE(std::filesystem::exists(marker_));
 }
 
