@@ -7,5 +7,6 @@ BUILD_TYPE=${BUILD_TYPE:-Debug} bash scripts/build.sh -DTV_BUILD_TESTS=ON -DTV_D
 
 status=0
 (cd build && ctest --output-on-failure) || status=1
+bash scripts/test-windows.sh || status=1
 node tests/run-interface-tests.mjs || status=1
 exit $status

@@ -4,8 +4,11 @@
 #include <iterator>
 
 #if defined(_WIN32)
-#include <shellapi.h>
+// shellapi.h builds on the types of windows.h, so the order matters.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 #endif
 
 namespace tv::updater {
