@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "shell/core/assets.hpp"
+#include "shell/core/origin.hpp"
 
 namespace tv::shell {
-
-// The shell's own scheme and the page origin under it.
-inline constexpr std::string_view kScheme = "tolvane";
-inline constexpr std::string_view kOrigin = "tolvane://localhost";
 
 struct HttpResponse {
   int status = 200;

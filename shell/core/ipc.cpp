@@ -88,53 +88,78 @@ std::string channel_delivery_script(std::uint64_t channel_id, const Json& messag
          dump_json(message, true) + ");";
 }
 
-Origin origin_of_page(std::string_view page_url) {
-  const std::string local_prefix = std::string(kOrigin) + "/";
-  const bool local = page_url == kOrigin || page_url.substr(0, local_prefix.size()) == local_prefix;
-  return {local ? Origin::Kind::local : Origin::Kind::remote, std::string(page_url)};
-}
-
 bool is_ipc_path(std::string_view path) {
   return path.substr(0, kIpcPathPrefix.size()) == kIpcPathPrefix;
 }
 
-std::variant<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
-                                                    std::string_view invoke_key) {
+bool is_call_request(std::string_view method, std::string_view path) {
+  return method == "POST" && is_ipc_path(path);
+}
+
+Result<CallHead, HttpResponse> read_call_head(const IpcRequest& request,
+                                              std::string_view invoke_key) {
   const std::string* key = find_header(request, kInvokeKeyHeader);
   if (!key || !same_key(*key, invoke_key)) {
-    return json_response(403, Json("the call carries no valid invoke key"));
+    return unexpected(json_response(403, Json("the call carries no valid invoke key")));
   }
-  if (request.method != "POST") return malformed("host calls must be POST requests");
-  if (!is_ipc_path(request.path)) return malformed("not a host call address");
-  DecodedCall call;
-  call.command = utf8_lossy(percent_decode(request.path.substr(kIpcPathPrefix.size())));
-  if (call.command.empty()) return malformed("the call names no command");
-  if (request.body_too_large) {
-    return malformed("the call's body is larger than " + std::to_string(kMaxCallBodyBytes) +
-                     " bytes");
-  }
+  if (request.method != "POST") return unexpected(malformed("host calls must be POST requests"));
+  if (!is_ipc_path(request.path)) return unexpected(malformed("not a host call address"));
+  CallHead head;
+  head.command = utf8_lossy(percent_decode(request.path.substr(kIpcPathPrefix.size())));
+  if (head.command.empty()) return unexpected(malformed("the call names no command"));
+  head.origin = caller_origin(request.headers);
 
   const std::string type = media_type(find_header(request, "content-type"));
   if (type == "application/octet-stream") {
     const std::string* beside = find_header(request, kArgsHeader);
-    if (!beside) return malformed("a byte call needs the X-TV-Args header");
-    Json values = Json::parse(percent_decode(*beside), nullptr, false);
-    if (values.is_discarded() || !values.is_object()) {
-      return malformed("the X-TV-Args header is not a JSON object");
+    if (!beside) return unexpected(malformed("a byte call needs the X-TV-Args header"));
+    auto values = parse_outside_json(percent_decode(*beside));
+    if (!values && values.error() == JsonRefusal::too_deep) {
+      return unexpected(malformed("the X-TV-Args header nests deeper than " +
+                                  std::to_string(kMaxJsonDepth) + " levels"));
     }
-    call.arguments.raw = request.body;
-    call.arguments.beside = std::move(values);
-    call.arguments.json = Json::object();
+    if (!values || !values->is_object()) {
+      return unexpected(malformed("the X-TV-Args header is not a JSON object"));
+    }
+    head.raw_body = true;
+    head.beside = std::move(*values);
+    return head;
+  }
+  if (type == "application/json" || type.empty()) return head;
+  return unexpected(malformed("unsupported content type of a call: " + type));
+}
+
+Result<DecodedCall, HttpResponse> read_call_body(CallHead head, Bytes body) {
+  DecodedCall call{std::move(head.command), {}, std::move(head.origin)};
+  if (head.raw_body) {
+    call.arguments.raw = std::move(body);
+    call.arguments.beside = std::move(head.beside);
     return call;
   }
-  if (type == "application/json" || type.empty()) {
-    Json args = Json::parse(request.body.begin(), request.body.end(), nullptr, false);
-    if (args.is_discarded()) return malformed("the call's arguments are not JSON");
-    if (!args.is_object()) return malformed("the call's arguments must be a JSON object");
-    call.arguments.json = std::move(args);
-    return call;
+  auto args = parse_outside_json({reinterpret_cast<const char*>(body.data()), body.size()});
+  if (!args) {
+    return unexpected(malformed(args.error() == JsonRefusal::too_deep
+                                    ? "the call's arguments nest deeper than " +
+                                          std::to_string(kMaxJsonDepth) + " levels"
+                                    : std::string("the call's arguments are not JSON")));
   }
-  return malformed("unsupported content type of a call: " + type);
+  if (!args->is_object())
+    return unexpected(malformed("the call's arguments must be a JSON object"));
+  call.arguments.json = std::move(*args);
+  return call;
+}
+
+HttpResponse body_too_large_response() {
+  return malformed("the call's body is larger than " + std::to_string(kMaxCallBodyBytes) +
+                   " bytes");
+}
+
+Result<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
+                                              std::string_view invoke_key) {
+  auto head = read_call_head(request, invoke_key);
+  if (!head) return unexpected(std::move(head.error()));
+  if (request.body_too_large) return unexpected(body_too_large_response());
+  return read_call_body(std::move(*head), request.body);
 }
 
 HttpResponse json_response(int status, const Json& value) {

@@ -4,10 +4,11 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "shell/core/asset_serving.hpp"
 #include "shell/core/call.hpp"
+#include "shell/core/origin.hpp"
+#include "shell/core/result.hpp"
 
 namespace tv::shell {
 
@@ -26,9 +27,6 @@ std::string ipc_init_script(std::string_view invoke_key);
 // The script that delivers one channel message on the page.
 std::string channel_delivery_script(std::uint64_t channel_id, const Json& message);
 
-// Whether a page address counts as our own (local) origin.
-Origin origin_of_page(std::string_view page_url);
-
 // One call request as the web view hands it over; header names in lower case.
 struct IpcRequest {
   std::string method;
@@ -38,17 +36,39 @@ struct IpcRequest {
   bool body_too_large = false;
 };
 
+// What a call's request line and headers say, known before a byte of its body is read.
+struct CallHead {
+  std::string command;
+  bool raw_body = false;         // the body is a byte payload; `beside` holds X-TV-Args
+  Json beside = Json::object();  // the values sent beside a byte payload
+  Origin origin;                 // of the frame that sent the call
+};
+
 struct DecodedCall {
   std::string command;
   CallArguments arguments;
+  Origin origin;
 };
 
 bool is_ipc_path(std::string_view path);
 
-// The call a request carries, or the answer that refuses it (bad key, not JSON, missing fields,
-// oversized body). A request without the right key is refused before anything else is read.
-std::variant<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
-                                                    std::string_view invoke_key);
+// Only POST requests under the call prefix are calls; any other request asks for a file.
+bool is_call_request(std::string_view method, std::string_view path);
+
+// Checks everything but the body: the key first (a call without the right key is refused before
+// anything else is looked at), then method, address, command name, content type and X-TV-Args.
+Result<CallHead, HttpResponse> read_call_head(const IpcRequest& request,
+                                              std::string_view invoke_key);
+
+// Reads the arguments from the body of a call whose head was accepted.
+Result<DecodedCall, HttpResponse> read_call_body(CallHead head, Bytes body);
+
+// The refusal of a body larger than kMaxCallBodyBytes.
+HttpResponse body_too_large_response();
+
+// Head and body of a request read as a whole (the call, or the answer that refuses it).
+Result<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
+                                              std::string_view invoke_key);
 
 // The HTTP answer of a settled call.
 HttpResponse answer_response(const Answer& answer);

@@ -158,10 +158,22 @@ describe("the running host", () => {
   });
 
   it("hands the invoke key to our own pages only", async () => {
+    // Another origin can only appear in a frame, and its document never gets the key.
+    const inFrame = await app.session.executeAsync<string>(
+      `const [done] = arguments;
+      const frame = document.createElement("iframe");
+      frame.sandbox = "allow-scripts";
+      frame.srcdoc = "<script>parent.postMessage(typeof window.__TV_IPC__, '*');</" + "script>";
+      addEventListener("message", (event) => {
+        if (event.source === frame.contentWindow) { frame.remove(); done(event.data); }
+      });
+      document.body.appendChild(frame);`,
+    );
+    expect(inFrame).toBe("undefined");
+    // The main frame does not stay on another page: even the driver's navigation comes back.
     await app.session.navigate("about:blank");
-    expect(await app.execute("return typeof window.__TV_IPC__;")).toBe("undefined");
-    await app.session.navigate("tolvane://localhost/index.html");
     await app.waitForPage();
+    expect(await app.session.url()).toBe("tolvane://localhost/index.html");
     expect(await app.invoke("greet", { name: "back" })).toBe(greeting("back"));
   });
 

@@ -18,6 +18,7 @@
 #include "shell/platform/gtk/main_thread_queue.hpp"
 #include "shell/platform/gtk/shell_window.hpp"
 #include "shell/platform/gtk/uri_scheme_request.hpp"
+#include "shell/platform/gtk/web_view_guards.hpp"
 
 namespace tv::shell::platform {
 namespace {
@@ -31,6 +32,8 @@ class WindowChannelSink final : public ChannelSink {
   WindowChannelSink(MainThreadQueue& queue, ShellWindow& window) : queue_(queue), window_(window) {}
   void deliver(std::uint64_t channel_id, Json message) override {
     queue_.post([this, channel_id, message = std::move(message)] {
+      // Only a page of our own origin hears the host.
+      if (!is_own_address(window_.webview_url())) return;
       window_.evaluate_script(channel_delivery_script(channel_id, message));
     });
   }
@@ -104,6 +107,7 @@ class ShellApp final : public AppHandle {
                                         WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* handle_create_web_view(WebKitAutomationSession* session, gpointer self);
   void serve_call(WebKitURISchemeRequest* request);
+  void dispatch_call(WebKitURISchemeRequest* request, DecodedCall call);
 
   Context context_;
   std::string invoke_key_;
@@ -187,6 +191,7 @@ std::string ShellApp::build() {
   }
 
   const std::string start = std::string(kOrigin) + "/" + main->url;
+  gtk::guard_web_view(webview, start);
   webkit_web_view_load_uri(webview, start.c_str());
   if (main->visible) window_->show();
   return {};
@@ -199,8 +204,9 @@ int ShellApp::run() {
 
 void ShellApp::handle_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
   auto* app = static_cast<ShellApp*>(self);
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
-  if (path && is_ipc_path(path)) {
+  if (is_call_request(method ? method : "GET", path ? path : "")) {
     app->serve_call(request);
     return;
   }
@@ -209,12 +215,30 @@ void ShellApp::handle_scheme_request(WebKitURISchemeRequest* request, gpointer s
 }
 
 void ShellApp::serve_call(WebKitURISchemeRequest* request) {
-  auto decoded = decode_call(gtk::read_ipc_request(request), invoke_key_);
-  if (auto* refusal = std::get_if<HttpResponse>(&decoded)) {
-    gtk::finish_request(request, std::move(*refusal));
+  auto head = read_call_head(gtk::read_request_head(request), invoke_key_);
+  if (!head) {
+    gtk::finish_request(request, std::move(head.error()));
     return;
   }
-  auto& call_data = std::get<DecodedCall>(decoded);
+  g_object_ref(request);
+  gtk::read_body_async(
+      request, kMaxCallBodyBytes,
+      [this, request, head = std::move(*head)](Result<Bytes, gtk::BodyFailure> body) mutable {
+        Result<DecodedCall, HttpResponse> call =
+            body ? read_call_body(std::move(head), std::move(*body))
+                 : unexpected(body.error() == gtk::BodyFailure::too_large
+                                  ? body_too_large_response()
+                                  : json_response(400, Json("the call's body could not be read")));
+        if (call) {
+          dispatch_call(request, std::move(*call));
+        } else {
+          gtk::finish_request(request, std::move(call.error()));
+        }
+        g_object_unref(request);
+      });
+}
+
+void ShellApp::dispatch_call(WebKitURISchemeRequest* request, DecodedCall call_data) {
   g_object_ref(request);
   Responder responder(
       [request](Answer answer) {
@@ -222,10 +246,7 @@ void ShellApp::serve_call(WebKitURISchemeRequest* request) {
         g_object_unref(request);
       },
       [this](std::function<void()> task) { queue_.post(std::move(task)); });
-
-  WebKitWebView* from = webkit_uri_scheme_request_get_web_view(request);
-  const char* page = from ? webkit_web_view_get_uri(from) : nullptr;
-  Caller caller{origin_of_page(page ? page : ""), "main", "main"};
+  Caller caller{std::move(call_data.origin), "main", "main"};
   Call call{std::move(call_data.command), std::move(call_data.arguments), std::move(caller),
             responder, channel_sink_};
   dispatcher_->dispatch(std::move(call), *this);

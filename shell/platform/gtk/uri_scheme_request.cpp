@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -33,7 +34,7 @@ const char* reason_of(int status) {
 
 }  // namespace
 
-IpcRequest read_ipc_request(WebKitURISchemeRequest* request) {
+IpcRequest read_request_head(WebKitURISchemeRequest* request) {
   IpcRequest ipc;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   ipc.method = method ? method : "GET";
@@ -41,23 +42,79 @@ IpcRequest read_ipc_request(WebKitURISchemeRequest* request) {
   ipc.path = path ? path : "";
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request))
     soup_message_headers_foreach(headers, &collect_header, &ipc.headers);
-
-  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
-  if (!body) return ipc;
-  std::uint8_t chunk[64 * 1024];
-  while (true) {
-    gsize got = 0;
-    if (!g_input_stream_read_all(body, chunk, sizeof chunk, &got, nullptr, nullptr)) break;
-    if (ipc.body.size() + got > kMaxCallBodyBytes) {
-      ipc.body_too_large = true;
-      ipc.body.clear();
-      break;
-    }
-    ipc.body.insert(ipc.body.end(), chunk, chunk + got);
-    if (got < sizeof chunk) break;
-  }
-  g_object_unref(body);
   return ipc;
+}
+
+namespace {
+
+// Large enough that a big body takes few turns of the loop, small enough that each is short.
+constexpr std::size_t kBodyChunkBytes = 1024u * 1024u;
+
+struct StreamUnref {
+  void operator()(GInputStream* stream) const { g_object_unref(stream); }
+};
+
+struct BodyRead {
+  std::unique_ptr<GInputStream, StreamUnref> stream;
+  std::size_t limit;
+  BodyDone done;
+  Bytes body;
+  std::size_t filled = 0;
+};
+
+void read_next_chunk(std::unique_ptr<BodyRead> read);
+
+void finish_body(std::unique_ptr<BodyRead> read, Result<Bytes, BodyFailure> outcome) {
+  BodyDone done = std::move(read->done);
+  read.reset();
+  done(std::move(outcome));
+}
+
+void on_chunk(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
+  GError* error = nullptr;
+  const gssize got = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+  if (got < 0) {
+    g_clear_error(&error);
+    finish_body(std::move(read), unexpected(BodyFailure::unreadable));
+    return;
+  }
+  read->filled += static_cast<std::size_t>(got);
+  if (got == 0) {
+    read->body.resize(read->filled);
+    Bytes body = std::move(read->body);
+    finish_body(std::move(read), std::move(body));
+    return;
+  }
+  if (read->filled > read->limit) {
+    finish_body(std::move(read), unexpected(BodyFailure::too_large));
+    return;
+  }
+  read_next_chunk(std::move(read));
+}
+
+void read_next_chunk(std::unique_ptr<BodyRead> read) {
+  // One byte past the limit is enough to know the body is too large.
+  const std::size_t room = std::min(kBodyChunkBytes, read->limit + 1 - read->filled);
+  if (read->body.size() < read->filled + room) read->body.resize(read->filled + room);
+  BodyRead* raw = read.release();
+  g_input_stream_read_async(raw->stream.get(), raw->body.data() + raw->filled, room,
+                            G_PRIORITY_DEFAULT, nullptr, &on_chunk, raw);
+}
+
+}  // namespace
+
+void read_stream_async(GInputStream* stream, std::size_t limit, BodyDone done) {
+  if (!stream) {
+    done(Bytes{});
+    return;
+  }
+  read_next_chunk(std::unique_ptr<BodyRead>(new BodyRead{
+      std::unique_ptr<GInputStream, StreamUnref>(stream), limit, std::move(done), {}, 0}));
+}
+
+void read_body_async(WebKitURISchemeRequest* request, std::size_t limit, BodyDone done) {
+  read_stream_async(webkit_uri_scheme_request_get_http_body(request), limit, std::move(done));
 }
 
 void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {

@@ -8,8 +8,13 @@ namespace {
 
 using shell::Json;
 
-std::variant<MenuItemDescription, std::string> read_item(const Json& entry,
-                                                         const shell::Call& call) {
+std::variant<std::vector<MenuItemDescription>, std::string> read_items(const Json& items,
+                                                                       const shell::Call& call,
+                                                                       std::size_t depth);
+
+// `depth` counts the arrays and objects around the entry, as the page's JSON nests them.
+std::variant<MenuItemDescription, std::string> read_item(const Json& entry, const shell::Call& call,
+                                                         std::size_t depth) {
   MenuItemDescription item;
   if (entry.is_string() || (entry.is_object() && entry.contains("item"))) {
     const Json& kind = entry.is_string() ? entry : entry["item"];
@@ -41,12 +46,30 @@ std::variant<MenuItemDescription, std::string> read_item(const Json& entry,
     if (!item.handler) return std::string("`handler` of a menu item must be a channel");
   }
   if (const auto children = entry.find("items"); children != entry.end()) {
-    auto nested = read_menu_items(*children, call);
+    auto nested = read_items(*children, call, depth + 1);
     if (nested.index() == 1) return std::get<1>(nested);
     item.kind = MenuItemDescription::Kind::submenu;
     item.children = std::move(std::get<0>(nested));
   }
   return item;
+}
+
+std::variant<std::vector<MenuItemDescription>, std::string> read_items(const Json& items,
+                                                                       const shell::Call& call,
+                                                                       std::size_t depth) {
+  std::vector<MenuItemDescription> result;
+  if (items.is_null()) return result;
+  if (!items.is_array()) return std::string("`items` must be a list");
+  // Each submenu adds a list and an item; the reading recurses once per submenu.
+  if (depth + 1 > shell::kMaxJsonDepth) {
+    return "menu items nest deeper than " + std::to_string(shell::kMaxJsonDepth) + " levels";
+  }
+  for (const Json& entry : items) {
+    auto item = read_item(entry, call, depth + 1);
+    if (item.index() == 1) return std::get<1>(item);
+    result.push_back(std::move(std::get<0>(item)));
+  }
+  return result;
 }
 
 }  // namespace
@@ -58,15 +81,7 @@ std::string next_menu_id() {
 
 std::variant<std::vector<MenuItemDescription>, std::string> read_menu_items(
     const Json& items, const shell::Call& call) {
-  std::vector<MenuItemDescription> result;
-  if (items.is_null()) return result;
-  if (!items.is_array()) return std::string("`items` must be a list");
-  for (const Json& entry : items) {
-    auto item = read_item(entry, call);
-    if (item.index() == 1) return std::get<1>(item);
-    result.push_back(std::move(std::get<0>(item)));
-  }
-  return result;
+  return read_items(items, call, 1);
 }
 
 }  // namespace tv::sets

@@ -95,13 +95,17 @@ class MenuSet final : public shell::CommandSet {
  private:
   void create(shell::Call& call, shell::AppHandle& app) {
     const Json& args = call.arguments.json;
-    const Json options = args.contains("options") ? args["options"] : Json::object();
+    // Read in place: the page's options can be large, and a copy of nested JSON recurses.
+    static const Json no_options = Json::object();
+    static const Json no_items;
+    const auto given = args.find("options");
+    const Json& options = given != args.end() ? *given : no_options;
     if (const auto kind = args.find("kind"); kind != args.end() && *kind != "Menu") {
       call.responder.reject("only menus of kind \"Menu\" are supported");
       return;
     }
-    auto items = read_menu_items(
-        options.is_object() && options.contains("items") ? options["items"] : Json(), call);
+    const auto listed = options.find("items");
+    auto items = read_menu_items(listed != options.end() ? *listed : no_items, call);
     if (items.index() == 1) {
       call.responder.reject(std::get<1>(items));
       return;

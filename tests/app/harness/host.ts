@@ -60,6 +60,8 @@ async function until<T>(probe: () => Promise<T | undefined>, what: string, timeo
 const wrapperScript = `#!/bin/sh
 "$TV_HARNESS_HOST" "$@" &
 child=$!
+echo $child > "$TV_HARNESS_PID_FILE"
+echo "$WEBKIT_INSPECTOR_SERVER" > "$TV_HARNESS_INSPECTOR_FILE"
 trap 'kill -TERM $child 2>/dev/null' TERM INT HUP
 # Ends the host when the test process is gone.
 ( while kill -0 "$TV_TIED_PARENT" 2>/dev/null; do sleep 1; done; kill -TERM $child 2>/dev/null ) &
@@ -77,9 +79,10 @@ exit $code
 export class HostApp {
   /** Milliseconds from the session request until the page had loaded. */
   startupMs = 0;
+  private reattached = false;
 
   private constructor(
-    readonly session: WebDriverSession,
+    public session: WebDriverSession,
     private readonly driver: ChildProcess,
     readonly workFolder: string,
     readonly environment: NodeJS.ProcessEnv,
@@ -99,6 +102,8 @@ export class HostApp {
       XDG_DATA_HOME: join(workFolder, "data"),
       TV_HARNESS_HOST: binary,
       TV_HARNESS_EXIT_FILE: join(workFolder, "exit-code"),
+      TV_HARNESS_PID_FILE: join(workFolder, "host-pid"),
+      TV_HARNESS_INSPECTOR_FILE: join(workFolder, "inspector-address"),
       ...options.env,
     };
     const port = await freePort();
@@ -217,6 +222,30 @@ export class HostApp {
     return file;
   }
 
+  /** The process id of the running host. */
+  hostPid(): number {
+    return Number(readFileSync(join(this.workFolder, "host-pid"), "utf8").trim());
+  }
+
+  /**
+   * A new driver session on the same running host. The driver ends a session when the page's
+   * web process dies, though the host goes on; this one reaches the host through the inspector
+   * address the driver started it with.
+   */
+  async reattach(): Promise<void> {
+    try {
+      await this.session.delete();
+    } catch {
+      // already ended by the driver
+    }
+    const targetAddress = readFileSync(join(this.workFolder, "inspector-address"), "utf8").trim();
+    const created = await this.session.client.request<{ sessionId: string }>("POST", "/session", {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { targetAddress } } },
+    });
+    this.session = new WebDriverSession(this.session.client, created.sessionId);
+    this.reattached = true;
+  }
+
   /** The host's exit code once it has ended, waiting up to timeoutMs; undefined if it still runs. */
   async exitCode(timeoutMs = 10_000): Promise<number | undefined> {
     const file = join(this.workFolder, "exit-code");
@@ -249,6 +278,14 @@ export class HostApp {
       // already gone
     }
     this.driver.kill();
+    // A session that reattached does not own the host, so ending it leaves the host running.
+    if (this.reattached) {
+      try {
+        process.kill(this.hostPid(), "SIGTERM");
+      } catch {
+        // already ended
+      }
+    }
     // The host may still be writing its data folder while it ends.
     await this.exitCode(5_000);
     try {

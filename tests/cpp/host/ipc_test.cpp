@@ -40,16 +40,16 @@ TEST(DecodeCall, RefusesAMissingOrWrongKeyBeforeAnythingElse) {
     else
       r.headers["x-tv-invoke-key"] = key;
     const auto decoded = decode_call(r, kKey);
-    ASSERT_TRUE(std::holds_alternative<HttpResponse>(decoded)) << key;
-    EXPECT_EQ(std::get<HttpResponse>(decoded).status, 403);
+    ASSERT_FALSE(decoded) << key;
+    EXPECT_EQ(decoded.error().status, 403);
   }
 }
 
 TEST(DecodeCall, ReadsJsonCalls) {
   const auto decoded =
       decode_call(json_call("/__tv_ipc__/plugin%3Adialog%7Csave", R"({"b":1,"a":2})"), kKey);
-  ASSERT_TRUE(std::holds_alternative<DecodedCall>(decoded));
-  const auto& call = std::get<DecodedCall>(decoded);
+  ASSERT_TRUE(decoded);
+  const auto& call = *decoded;
   EXPECT_EQ(call.command, "plugin:dialog|save");
   EXPECT_FALSE(call.arguments.is_raw());
   EXPECT_EQ(call.arguments.json.dump(), R"({"b":1,"a":2})");
@@ -61,8 +61,8 @@ TEST(DecodeCall, ReadsByteCallsWithTheValuesBeside) {
   r.headers["x-tv-args"] = "%7B%22path%22%3A%22%2Ftmp%2Fa.png%22%2C%22options%22%3A%7B%7D%7D";
   r.body = {0, 1, 2, 255};
   const auto decoded = decode_call(r, kKey);
-  ASSERT_TRUE(std::holds_alternative<DecodedCall>(decoded));
-  const auto& call = std::get<DecodedCall>(decoded);
+  ASSERT_TRUE(decoded);
+  const auto& call = *decoded;
   ASSERT_TRUE(call.arguments.is_raw());
   EXPECT_EQ(*call.arguments.raw, (Bytes{0, 1, 2, 255}));
   EXPECT_EQ(call.arguments.beside["path"], "/tmp/a.png");
@@ -71,8 +71,8 @@ TEST(DecodeCall, ReadsByteCallsWithTheValuesBeside) {
 TEST(DecodeCall, AnswersMalformedCallsWithAnError) {
   const auto refused = [](IpcRequest r) {
     const auto decoded = decode_call(r, kKey);
-    if (!std::holds_alternative<HttpResponse>(decoded)) return std::string("<accepted>");
-    const auto& response = std::get<HttpResponse>(decoded);
+    if (decoded) return std::string("<accepted>");
+    const auto& response = decoded.error();
     EXPECT_EQ(response.status, 400);
     EXPECT_EQ(*response.header("Content-Type"), "application/json");
     return Json::parse(text_of(response)).get<std::string>();
@@ -98,6 +98,93 @@ TEST(DecodeCall, AnswersMalformedCallsWithAnError) {
   IpcRequest text = json_call("/__tv_ipc__/greet", "x");
   text.headers["content-type"] = "text/plain";
   EXPECT_EQ(refused(text), "unsupported content type of a call: text/plain");
+}
+
+TEST(DecodeCall, RefusesNestingBeyondTheLimitInBodyAndHeader) {
+  const auto deep = [](std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+  };
+  const auto refusal = [](const IpcRequest& r) {
+    const auto decoded = decode_call(r, kKey);
+    return decoded ? std::string("<accepted>")
+                   : Json::parse(text_of(decoded.error())).get<std::string>();
+  };
+  EXPECT_EQ(refusal(json_call("/__tv_ipc__/greet", "{\"a\":" + deep(255) + "}")), "<accepted>");
+  for (const std::size_t levels : {256u, 30'000u}) {
+    EXPECT_EQ(refusal(json_call("/__tv_ipc__/greet", "{\"a\":" + deep(levels) + ",\"b\":1}")),
+              "the call's arguments nest deeper than 256 levels");
+    IpcRequest raw = json_call("/__tv_ipc__/plugin%3Afs%7Cwrite_file", "");
+    raw.headers["content-type"] = "application/octet-stream";
+    raw.headers["x-tv-args"] = "%7B%22options%22%3A" + deep(levels) + "%7D";
+    EXPECT_EQ(refusal(raw), "the X-TV-Args header nests deeper than 256 levels");
+  }
+}
+
+TEST(CallHead, IsJudgedWithoutTheBody) {
+  // A keyless call is refused whatever its body, even one too large to read.
+  IpcRequest keyless = json_call("/__tv_ipc__/greet", "");
+  keyless.headers.erase("x-tv-invoke-key");
+  keyless.body_too_large = true;
+  EXPECT_EQ(decode_call(keyless, kKey).error().status, 403);
+  EXPECT_EQ(read_call_head(keyless, kKey).error().status, 403);
+
+  IpcRequest sandboxed = json_call("/__tv_ipc__/plugin%3Aapp%7Cname", "");
+  sandboxed.headers["origin"] = "null";
+  const auto head = read_call_head(sandboxed, kKey);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->command, "plugin:app|name");
+  EXPECT_FALSE(head->origin.is_local());
+  const auto call = read_call_body(*head, Bytes{'{', '}'});
+  ASSERT_TRUE(call);
+  EXPECT_FALSE(call->origin.is_local());
+}
+
+TEST(CallRequest, IsAPostUnderTheCallPrefixOnly) {
+  EXPECT_TRUE(is_call_request("POST", "/__tv_ipc__/greet"));
+  EXPECT_TRUE(is_call_request("POST", "/__tv_ipc__/"));
+  EXPECT_FALSE(is_call_request("GET", "/__tv_ipc__/greet"));
+  EXPECT_FALSE(is_call_request("HEAD", "/__tv_ipc__/greet"));
+  EXPECT_FALSE(is_call_request("OPTIONS", "/__tv_ipc__/greet"));
+  EXPECT_FALSE(is_call_request("POST", "/index.html"));
+  EXPECT_FALSE(is_call_request("POST", "/__tv_ipc__"));
+}
+
+TEST(CallerOrigin, IsTheCallingFramesOwn) {
+  using Headers = std::map<std::string, std::string>;
+  struct Case {
+    Headers headers;
+    bool local;
+    std::string url;
+  };
+  const Case cases[] = {
+      {{}, true, "tolvane://localhost"},
+      {{{"referer", "tolvane://localhost/index.html"}}, true, "tolvane://localhost/index.html"},
+      {{{"referer", "about:srcdoc"}}, true, "tolvane://localhost"},
+      {{{"origin", "tolvane://localhost"}}, true, "tolvane://localhost"},
+      {{{"origin", "null"}, {"referer", "tolvane://localhost/index.html"}}, false, "null"},
+      {{{"origin", "tolvane://evil"}}, false, "tolvane://evil"},
+      {{{"origin", "https://example.com"}}, false, "https://example.com"},
+  };
+  for (const auto& c : cases) {
+    const Origin origin = caller_origin(c.headers);
+    EXPECT_EQ(origin.is_local(), c.local) << c.url;
+    EXPECT_EQ(origin.url, c.url);
+  }
+}
+
+TEST(Navigation, StaysOnOurOriginOrTheEmptyFrameDocuments) {
+  for (const char* allowed : {"tolvane://localhost", "tolvane://localhost/index.html",
+                              "tolvane://localhost/index.html?again#top", "tolvane://localhost?x",
+                              "about:blank", "about:srcdoc"}) {
+    EXPECT_TRUE(navigation_allowed(allowed)) << allowed;
+  }
+  for (const char* refused :
+       {"", "http://127.0.0.1:8000/", "https://example.com/", "tolvane://evil/index.html",
+        "tolvane://localhost.evil/", "tolvane://localhost:80/", "tolvane://user@localhost/",
+        "data:text/html,<p>x</p>", "file:///etc/passwd", "about:blank#x",
+        "blob:tolvane://localhost/1", "javascript:alert(1)"}) {
+    EXPECT_FALSE(navigation_allowed(refused)) << refused;
+  }
 }
 
 TEST(AnswerResponse, CarriesStatusTypeAndOrigin) {

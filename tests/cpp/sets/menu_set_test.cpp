@@ -136,6 +136,35 @@ TEST_F(MenuSetTest, SeparatorsSubmenusAndUnsupportedItems) {
   EXPECT_TRUE(call("new", Json{{"kind", "MenuItem"}}).rejected());
 }
 
+TEST_F(MenuSetTest, SubmenusNestedBeyondTheDepthLimitAreRefused) {
+  // Built in place (moves only), as a page's options could not be sent this deep.
+  const auto submenus = [](std::size_t levels) {
+    Json items = Json::array({Json{{"text", "leaf"}}});
+    for (std::size_t level = 0; level < levels; ++level) {
+      Json item = Json::object();
+      item["text"] = "level";
+      item["items"] = std::move(items);
+      items = Json::array();
+      items.push_back(std::move(item));
+    }
+    Json args = Json::object();
+    args["options"] = Json::object();
+    args["options"]["items"] = std::move(items);
+    return args;
+  };
+  // A list and an item per submenu: 127 submenus reach 256 levels.
+  ASSERT_TRUE(call("new", submenus(127)).resolved());
+  const MenuEntry* entry = &built.back()->entries.at(0);
+  std::size_t depth = 0;
+  for (; !entry->children.empty(); entry = &entry->children.front()) ++depth;
+  EXPECT_EQ(depth, 127u);
+  for (const std::size_t levels : {128u, 20'000u}) {
+    const auto refused = call("new", submenus(levels));
+    ASSERT_TRUE(refused.rejected()) << levels;
+    EXPECT_EQ(refused.value(), "menu items nest deeper than 256 levels");
+  }
+}
+
 TEST_F(MenuSetTest, OtherMenuCommandsAreNotImplemented) {
   for (const char* command : {"append", "items", "set_text", "set_as_app_menu"}) {
     EXPECT_FALSE(call(command, Json{{"rid", 1}}).handled) << command;

@@ -1,0 +1,115 @@
+#include "shell/platform/gtk/web_view_guards.hpp"
+
+#include <vector>
+
+#include "shell/core/origin.hpp"
+
+namespace tv::shell::gtk {
+namespace {
+
+// The entries of the platform's text-editing menu. Everything else of the web view's own menu
+// (back, forward, stop, reload, open in a new window, download, inspect) is a browser's.
+bool is_editing_action(WebKitContextMenuAction action) {
+  switch (action) {
+    case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+    case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+    case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
+    case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
+    case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
+    case WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS:
+    case WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND:
+    case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING:
+    case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
+    case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Keeps the editing entries, with at most one separator between two groups of them.
+void keep_editing_entries(WebKitContextMenu* menu) {
+  std::vector<WebKitContextMenuItem*> kept;
+  bool separator_pending = false;
+  for (GList* node = webkit_context_menu_get_items(menu); node; node = node->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(node->data);
+    if (webkit_context_menu_item_is_separator(item)) {
+      separator_pending = !kept.empty();
+      continue;
+    }
+    if (!is_editing_action(webkit_context_menu_item_get_stock_action(item))) continue;
+    if (separator_pending) kept.push_back(nullptr);
+    separator_pending = false;
+    kept.push_back(WEBKIT_CONTEXT_MENU_ITEM(g_object_ref(item)));
+  }
+  webkit_context_menu_remove_all(menu);
+  for (WebKitContextMenuItem* item : kept) {
+    if (!item) {
+      webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+      continue;
+    }
+    webkit_context_menu_append(menu, item);
+    g_object_unref(item);
+  }
+}
+
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                         WebKitHitTestResult* hit, gpointer) {
+  // Where the page shows a menu of its own it has prevented this one already.
+  if (!webkit_hit_test_result_context_is_editable(hit)) return TRUE;
+  keep_editing_entries(menu);
+  return webkit_context_menu_get_n_items(menu) == 0;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    // Links meant for the system's handler reach it through the opener's link-click script.
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (navigation_allowed(address ? address : "")) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+void on_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer start) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  const char* address = webkit_web_view_get_uri(webview);
+  if (is_own_address(address ? address : "")) return;
+  // Only an empty document gets this far. Going back restores the page from the back-forward
+  // cache with everything the user entered; without a page to go back to, it is loaded anew.
+  if (webkit_web_view_can_go_back(webview)) {
+    webkit_web_view_go_back(webview);
+  } else {
+    webkit_web_view_load_uri(webview, static_cast<const char*>(start));
+  }
+}
+
+void on_web_process_terminated(WebKitWebView* webview, WebKitWebProcessTerminationReason reason,
+                               gpointer) {
+  // A crashed page would stay on the window as a stale picture.
+  if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) webkit_web_view_reload(webview);
+}
+
+}  // namespace
+
+void guard_web_view(WebKitWebView* webview, const std::string& start_address) {
+  char* start = g_strdup(start_address.c_str());
+  g_object_set_data_full(G_OBJECT(webview), "tv-start-address", start, g_free);
+  g_signal_connect(webview, "context-menu", G_CALLBACK(on_context_menu), nullptr);
+  g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), start);
+  g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   nullptr);
+}
+
+}  // namespace tv::shell::gtk

@@ -1,0 +1,95 @@
+// The web view's own context menu in the running application: right-clicks on text show no
+// browser menu, a field keeps only its editing entries, and choosing any entry there is offered
+// leaves the page and its data where they were.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { ElementRef } from "../harness/webdriver";
+import { haveScriptedHost, haveXclip, until, UserSession } from "./support";
+
+const rows = "10\t5\n12\t6\n11\t5.5\n13\t6.1\n15\t7\n";
+
+describe.skipIf(!haveScriptedHost || !haveXclip)("the web view's own context menu", () => {
+  let user: UserSession;
+
+  beforeAll(async () => {
+    user = await UserSession.start();
+    await user.pasteAtPageLevel(rows);
+    await user.waitForNotification("5行のデータを読み込みました");
+    // Counts the right-clicks the page has seen, so a test knows each one arrived.
+    await user.app.execute(
+      "window.__rightClicks = 0; addEventListener('contextmenu', () => window.__rightClicks++, true); window.__kept = 'the same page';",
+    );
+  });
+
+  afterAll(async () => {
+    await user?.stop();
+  });
+
+  const lengths = () => user.app.execute<string[]>("return [...document.querySelectorAll('input[data-column=length]')].map((i) => i.value);");
+  const description = () => user.app.execute<string>("return document.querySelector('[data-testid=output-text]')?.textContent ?? '';");
+
+  /** Right-clicks the element; answers the menu's new windows, or none when no menu opened. */
+  async function rightClick(element: ElementRef): Promise<string[]> {
+    const before = user.visibleWindows();
+    const clicks = await user.app.execute<number>("return window.__rightClicks;");
+    await user.pointerClick(element, 3);
+    await until(() => user.app.execute<boolean>("return window.__rightClicks > arguments[0];", clicks), "the right-click on the page");
+    // The web view has decided on its menu once the page saw the click; give its window a moment to map.
+    try {
+      return await until(() => {
+        const opened = user.visibleWindows().filter((id) => !before.includes(id));
+        return opened.length > 0 && opened;
+      }, "a menu", 1_500);
+    } catch {
+      return [];
+    }
+  }
+
+  async function expectPageKept(): Promise<void> {
+    expect(await user.session.url()).toBe("tolvane://localhost/index.html");
+    expect(await user.app.execute("return window.__kept ?? null;")).toBe("the same page");
+    expect(await lengths()).toEqual(["10", "12", "11", "13", "15"]);
+  }
+
+  /**
+   * Right-clicks what `find` returns and chooses the menu's first entry, then its second, and so
+   * on up to `entries`; answers how often a menu opened. The page must keep everything after each.
+   */
+  async function chooseEveryEntry(find: string, entries: number): Promise<number> {
+    let shown = 0;
+    for (let position = 1; position <= entries; position++) {
+      const menu = await rightClick(await user.element(find));
+      if (menu.length > 0) {
+        shown++;
+        // Keyboard navigation skips greyed entries and wraps, so every entry is reached.
+        user.key(...Array.from({ length: position }, () => "Down"), "Return", "Escape", "Escape");
+        await until(() => !user.visibleWindows().some((id) => menu.includes(id)), "the menu to close");
+      }
+      await expectPageKept();
+    }
+    return shown;
+  }
+
+  it("shows no menu on the description text, whatever is chosen", async () => {
+    const before = await description();
+    expect(before).toContain("n = 5");
+    expect(await chooseEveryEntry("return document.querySelector('[data-testid=output-text]');", 6)).toBe(0);
+    expect(await description()).toBe(before);
+    await user.app.screenshot("web-view-menu-after-text");
+  });
+
+  it("shows no menu on a card title or a table cell either", async () => {
+    expect(await chooseEveryEntry("return [...document.querySelectorAll('h2')].find((h) => h.textContent === '計測データ') ?? null;", 2)).toBe(0);
+    await user.click(await user.element("return document.querySelector('button[aria-label=表で見る]');"));
+    expect(await chooseEveryEntry("const row = [...document.querySelectorAll('div, tr')].find((r) => r.children.length === 4 && r.children[0].textContent === 'MAX'); return row ? row.children[1] : null;", 2)).toBe(0);
+  });
+
+  it("keeps the editing menu of a field, and none of its entries leaves the page", async () => {
+    // A tall enough window shows the settings below the result; a lower one behind their button.
+    const settingsShown = await user.app.execute<boolean>(
+      "return [...document.querySelectorAll('button')].some((b) => b.textContent === '数値と単位' && b.getBoundingClientRect().width > 0);",
+    );
+    if (!settingsShown) await user.click(await user.element("return document.querySelector('button[aria-label=設定]');"));
+    await user.click(await user.byText("button", "数値と単位"));
+    expect(await chooseEveryEntry("return document.querySelector('input[aria-label=丸める位]');", 8)).toBe(8);
+  });
+});
