@@ -84,7 +84,9 @@ class OpenerSet final : public shell::CommandSet {
       call.responder.reject(url.error());
       return;
     }
-    if (refuses_with(call) || !scope_admits_url(app.access().global_scope("opener"), *url)) {
+    // A text the handler could split is refused before any pattern sees it.
+    if (!is_single_address(*url) || refuses_with(call) ||
+        !scope_admits_url(app.access().global_scope("opener"), *url)) {
       call.responder.reject("Not allowed to open url " + std::string(*url));
       return;
     }

@@ -63,6 +63,28 @@ TEST_F(OpenerSetTest, OpenUrlOpensOnlyWhatTheGlobalScopeAdmits) {
   }
 }
 
+TEST_F(OpenerSetTest, OpenUrlRefusesControlCharactersAndWhiteSpaceBeforeTheScope) {
+  // Each matches "https://*" as a pattern would read it; the handler could take it for two.
+  for (const std::string& url : std::vector<std::string>{
+           "https://example.com/\nfile:///etc/passwd", "https://example.com/\r\nx", "https://a b",
+           "https://example.com/\tx", std::string("https://example.com/\0x", 21),
+           "https://example.com/\x7f", "https://example.com/\u0085x", "https://example.com/\u00a0x",
+           "https://example.com/\u2028x", "https://example.com/\u3000x",
+           "https://example.com/\u2009x", "https://example.com/\xc3",
+           "https://example.com/\xed\xa0\x80", " https://example.com/", "https://example.com/\n"}) {
+    const auto outcome = call_set(*set, app, "plugin:opener|open_url", Json{{"url", url}});
+    ASSERT_TRUE(outcome.rejected()) << url;
+    EXPECT_EQ(outcome.value(), "Not allowed to open url " + url);
+  }
+  EXPECT_TRUE(launcher->opened.empty());
+  // Escaped, the same characters are part of one address.
+  for (const char* url : {"https://example.com/%0Afile", "https://例え.jp/パス?q=é"}) {
+    EXPECT_TRUE(call_set(*set, app, "plugin:opener|open_url", Json{{"url", url}}).resolved())
+        << url;
+  }
+  EXPECT_EQ(launcher->opened.size(), 2u);
+}
+
 TEST_F(OpenerSetTest, ADenyEntryWinsOverAnAllowEntry) {
   app.authority.scopes["opener"].deny.push_back(Json{{"url", "https://blocked.example/*"}});
   EXPECT_TRUE(
