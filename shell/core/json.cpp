@@ -36,6 +36,9 @@ bool nests_deeper_than(std::string_view text, std::size_t max_depth) {
 
 Result<Json, JsonRefusal> parse_outside_json(std::string_view text, std::size_t max_depth) {
   if (nests_deeper_than(text, max_depth)) return unexpected(JsonRefusal::too_deep);
+  // The parser takes a NUL byte for the end of the text and would accept whatever follows it;
+  // JSON text holds none (in a string it is written \u0000).
+  if (text.find('\0') != std::string_view::npos) return unexpected(JsonRefusal::not_json);
   Json value = Json::parse(text.begin(), text.end(), nullptr, false);
   if (value.is_discarded()) return unexpected(JsonRefusal::not_json);
   return value;

@@ -65,6 +65,12 @@ TEST(OutsideJson, TellsTextThatIsNoJson) {
     ASSERT_FALSE(parsed) << text;
     EXPECT_EQ(parsed.error(), JsonRefusal::not_json) << text;
   }
+  // Nothing may follow the value, not even behind a NUL byte.
+  for (const std::string& text : {std::string("{\"name\":\"x\"}\0{\"more\":1}", 23),
+                                  std::string("{\"name\":\"x\"}\0", 13), std::string("\0", 1)}) {
+    ASSERT_FALSE(parse_outside_json(text)) << text;
+    EXPECT_EQ(parse_outside_json(text).error(), JsonRefusal::not_json);
+  }
   EXPECT_EQ(parse_outside_json(R"({"b":[1,{"c":null}],"a":"測"})")->dump(),
             R"({"b":[1,{"c":null}],"a":"測"})");
 }
