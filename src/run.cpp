@@ -13,6 +13,7 @@
 #include "shell/core/fatal_stop.hpp"
 #include "shell/core/shell_builder.hpp"
 #include "shell/platform/event_loop.hpp"
+#include "shell/sets/builtin/builtin_sets.hpp"
 #include "shell/sets/dialog/dialog_set.hpp"
 #include "shell/sets/fs/fs_set.hpp"
 #include "shell/sets/opener/opener_set.hpp"
@@ -100,9 +101,10 @@ void run() {
     std::exit(101);
   }
 
-  const std::string error =
-      shell::platform::run_event_loop(std::move(builder), std::move(*thread.result));
-  shell::fatal_stop("error while running the Tolvane Ventrel shell application", error);
+  const auto ran = shell::platform::run_event_loop(std::move(builder), std::move(*thread.result),
+                                                   shell::builtin_command_sets());
+  shell::fatal_stop("error while running the Tolvane Ventrel shell application",
+                    ran ? std::string_view("the event loop returned") : ran.error());
 }
 
 }  // namespace tv

@@ -8,7 +8,7 @@
 #include "shell/core/config.hpp"
 #include "shell/core/package_info.hpp"
 #include "shell/core/resource_table.hpp"
-#include "shell/platform/window.hpp"
+#include "shell/core/window.hpp"
 
 namespace tv::shell {
 
@@ -29,7 +29,7 @@ class AppHandle {
   virtual void run_on_main_thread(std::function<void()> task) = 0;
 
   // The window with that label, or null. Main thread only.
-  virtual platform::Window* window(const std::string& label) = 0;
+  virtual Window* window(const std::string& label) = 0;
 
   // Ends the event loop; the process then exits with `code`. Thread-safe.
   virtual void exit(int code) = 0;

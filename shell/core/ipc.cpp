@@ -2,8 +2,8 @@
 
 #include <sys/random.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <stdexcept>
 
 #include "shell/core/utf8.hpp"
 
@@ -40,12 +40,13 @@ HttpResponse malformed(const std::string& text) { return json_response(400, Json
 
 }  // namespace
 
-std::string make_invoke_key() {
+Result<std::string> make_invoke_key() {
   unsigned char bytes[32];
   std::size_t filled = 0;
   while (filled < sizeof bytes) {
     const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
-    if (got < 0) throw std::runtime_error("no random bytes for the invoke key");
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return unexpected(std::string("no random bytes for the invoke key"));
     filled += static_cast<std::size_t>(got);
   }
   std::string key;

@@ -18,8 +18,9 @@ inline constexpr std::string_view kArgsHeader = "x-tv-args";
 // Larger bodies are refused before they are read to the end.
 inline constexpr std::size_t kMaxCallBodyBytes = 64u * 1024u * 1024u;
 
-// A fresh per-run invoke key: 32 random bytes as 64 lower-case hex digits.
-std::string make_invoke_key();
+// A fresh per-run invoke key: 32 random bytes as 64 lower-case hex digits; the error when the
+// system has no random bytes to give.
+Result<std::string> make_invoke_key();
 
 // The script that hands the page its invoke key and channel registry before any page script.
 std::string ipc_init_script(std::string_view invoke_key);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
+
+#include "shell/core/result.hpp"
 
 namespace tv::shell::platform {
 
@@ -11,10 +12,10 @@ namespace tv::shell::platform {
 class Launcher {
  public:
   virtual ~Launcher() = default;
-  // Opens an address (or a "file:" URI) in its default application; the error text on failure.
-  virtual std::optional<std::string> open_uri(const std::string& uri) = 0;
-  // Shows the file in its folder in the file manager; the error text on failure.
-  virtual std::optional<std::string> reveal(const std::string& absolute_path) = 0;
+  // Opens an address (or a "file:" URI) in its default application.
+  virtual Result<void> open_uri(const std::string& uri) = 0;
+  // Shows the file in its folder in the file manager.
+  virtual Result<void> reveal(const std::string& absolute_path) = 0;
 };
 
 std::unique_ptr<Launcher> make_native_launcher();

@@ -8,40 +8,37 @@ namespace tv::shell::platform {
 
 namespace {
 
-std::optional<std::string> take_error(GError* error) {
+std::unexpected<std::string> take_error(GError* error) {
   std::string message = error ? error->message : "unknown error";
   if (error) g_error_free(error);
-  return message;
+  return unexpected(std::move(message));
 }
 
-std::optional<std::string> file_uri(const std::string& path, std::string& uri) {
+Result<std::string> file_uri(const std::string& path) {
   GError* error = nullptr;
   gchar* text = g_filename_to_uri(path.c_str(), nullptr, &error);
   if (!text) return take_error(error);
-  uri = text;
+  std::string uri = text;
   g_free(text);
-  return std::nullopt;
+  return uri;
 }
 
 class GioLauncher final : public Launcher {
  public:
-  std::optional<std::string> open_uri(const std::string& uri) override {
+  Result<void> open_uri(const std::string& uri) override {
     GError* error = nullptr;
     if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return take_error(error);
-    return std::nullopt;
+    return {};
   }
 
-  std::optional<std::string> reveal(const std::string& absolute_path) override {
-    std::string uri;
-    if (auto error = file_uri(absolute_path, uri)) return error;
-    if (show_in_file_manager(uri)) return std::nullopt;
+  Result<void> reveal(const std::string& absolute_path) override {
+    const auto uri = file_uri(absolute_path);
+    if (!uri) return unexpected(uri.error());
+    if (show_in_file_manager(*uri)) return {};
     // Without a file manager service, open the folder that holds the item.
-    std::string folder_uri;
-    if (auto error =
-            file_uri(std::filesystem::path(absolute_path).parent_path().string(), folder_uri)) {
-      return error;
-    }
-    return open_uri(folder_uri);
+    const auto folder_uri = file_uri(std::filesystem::path(absolute_path).parent_path().string());
+    if (!folder_uri) return unexpected(folder_uri.error());
+    return open_uri(*folder_uri);
   }
 
  private:

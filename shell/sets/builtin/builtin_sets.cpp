@@ -1,4 +1,4 @@
-#include "shell/core/builtin_sets.hpp"
+#include "shell/sets/builtin/builtin_sets.hpp"
 
 #include "shell/core/resources_set.hpp"
 #include "shell/sets/app/app_set.hpp"

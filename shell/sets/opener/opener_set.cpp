@@ -70,8 +70,8 @@ class OpenerSet final : public shell::CommandSet {
   void launch(shell::Call& call, shell::AppHandle& app, std::string uri) {
     launcher();
     app.spawn([responder = call.responder, launcher = launcher_, uri = std::move(uri)] {
-      if (auto error = launcher->open_uri(uri)) {
-        responder.reject(*error);
+      if (auto opened = launcher->open_uri(uri); !opened) {
+        responder.reject(opened.error());
       } else {
         responder.resolve(nullptr);
       }
@@ -133,8 +133,8 @@ class OpenerSet final : public shell::CommandSet {
     launcher();
     app.spawn([responder = call.responder, launcher = launcher_, paths = std::move(paths)] {
       for (const auto& p : paths) {
-        if (auto error = launcher->reveal(p)) {
-          responder.reject(*error);
+        if (auto revealed = launcher->reveal(p); !revealed) {
+          responder.reject(revealed.error());
           return;
         }
       }

@@ -14,6 +14,7 @@
 
 #include "shell/core/app_handle.hpp"
 #include "shell/core/channel.hpp"
+#include "shell/platform/window.hpp"
 
 namespace tv::test {
 

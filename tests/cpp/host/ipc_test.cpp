@@ -24,7 +24,7 @@ std::string text_of(const HttpResponse& r) { return std::string(r.body.begin(), 
 TEST(InvokeKey, IsFreshHexEveryTime) {
   std::set<std::string> keys;
   for (int i = 0; i < 8; ++i) {
-    const std::string key = make_invoke_key();
+    const std::string key = *make_invoke_key();
     EXPECT_EQ(key.size(), 64u);
     EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
     keys.insert(key);

@@ -9,20 +9,20 @@ namespace tv::sets {
 namespace {
 
 using shell::Json;
-using testing::call_set;
 using test::FakeApp;
+using testing::call_set;
 
 class FakeLauncher : public shell::platform::Launcher {
  public:
   std::vector<std::string> opened;
   std::vector<std::string> revealed;
-  std::optional<std::string> open_uri(const std::string& uri) override {
+  shell::Result<void> open_uri(const std::string& uri) override {
     opened.push_back(uri);
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> reveal(const std::string& path) override {
+  shell::Result<void> reveal(const std::string& path) override {
     revealed.push_back(path);
-    return std::nullopt;
+    return {};
   }
 };
 

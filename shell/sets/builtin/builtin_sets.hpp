@@ -8,7 +8,8 @@
 namespace tv::shell {
 
 // The shell's own sets that every application has ("app", "resources", "window", "webview",
-// "menu"), looked up after the sets the application registered. Defined by tv_shell_builtins.
+// "menu"). Start-up hands them to the event loop, which looks them up after the sets the
+// application registered.
 std::vector<std::unique_ptr<CommandSet>> builtin_command_sets();
 
 }  // namespace tv::shell

@@ -1,0 +1,144 @@
+#include "shell/platform/gtk/application.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+
+#include "shell/core/ipc.hpp"
+#include "shell/core/origin.hpp"
+#include "shell/platform/event_loop.hpp"
+#include "shell/platform/gtk/web_view_setup.hpp"
+
+namespace tv::shell::gtk {
+namespace {
+
+// Channel messages go through the main-thread queue, so they keep their send order.
+class WindowChannelSink final : public ChannelSink {
+ public:
+  WindowChannelSink(MainThreadQueue& queue, ShellWindow& window) : queue_(queue), window_(window) {}
+  void deliver(std::uint64_t channel_id, Json message) override {
+    queue_.post([this, channel_id, message = std::move(message)] {
+      // Only a page of our own origin hears the host.
+      if (!is_own_address(window_.webview_url())) return;
+      window_.evaluate_script(channel_delivery_script(channel_id, message));
+    });
+  }
+
+ private:
+  MainThreadQueue& queue_;
+  ShellWindow& window_;
+};
+
+}  // namespace
+
+Application::Application(ShellBuilder builder, Context context,
+                         std::vector<std::unique_ptr<CommandSet>> builtin_sets,
+                         std::string invoke_key)
+    : context_(std::move(context)) {
+  auto sets = builder.take_sets();
+  // The application's own sets are looked up first.
+  for (auto& set : builtin_sets) sets.push_back(std::move(set));
+  dispatcher_ =
+      std::make_unique<CommandDispatcher>(std::move(sets), builder.router(), *context_.authority);
+  server_ = std::make_unique<RequestServer>(*context_.assets, std::move(invoke_key), *dispatcher_,
+                                            *this, queue_, [this] { return channel_sink_; });
+}
+
+Result<void> Application::build() {
+  const WindowConfig* main = context_.config.window("main");
+  if (!main) return unexpected("the configuration defines no window \"main\"");
+
+  WebViewSetup setup;
+  setup.identifier = context_.config.identifier;
+  setup.page_scripts = {ipc_init_script(server_->invoke_key())};
+  for (const auto& set : dispatcher_->sets())
+    for (auto& script : set->page_scripts()) setup.page_scripts.push_back(std::move(script));
+  setup.developer_tools = main->devtools.value_or(false);
+  setup.server = server_.get();
+  setup.package = &context_.package_info;
+  setup.start_address = std::string(kOrigin) + "/" + main->url;
+  const auto webview = create_web_view(setup);
+  if (!webview) return unexpected(webview.error());
+
+  window_ = std::make_unique<ShellWindow>(*main, *webview, context_.default_window_icon);
+  window_->on_destroyed([] { gtk_main_quit(); });
+  channel_sink_ = std::make_shared<WindowChannelSink>(queue_, *window_);
+
+  for (const auto& set : dispatcher_->sets()) {
+    const auto it = context_.config.command_set_settings.find(set->name());
+    set->setup(*this, it == context_.config.command_set_settings.end() ? Json() : it->second);
+  }
+
+  webkit_web_view_load_uri(*webview, setup.start_address.c_str());
+  if (main->visible) window_->show();
+  return {};
+}
+
+int Application::run() {
+  gtk_main();
+  return exit_code_;
+}
+
+void Application::spawn(std::function<void()> task) {
+  std::thread([task = std::move(task)] {
+    try {
+      task();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "a command task failed: %s\n", error.what());
+    }
+  }).detach();
+}
+
+Window* Application::window(const std::string& label) {
+  return window_ && window_->label() == label && window_->native_handle() ? window_.get() : nullptr;
+}
+
+void Application::end(int code) {
+  exit_code_ = code;
+  if (window_ && window_->native_handle())
+    window_->close();
+  else
+    gtk_main_quit();
+}
+
+void Application::exit(int code) {
+  queue_.post([this, code] { end(code); });
+}
+
+void Application::restart() {
+  queue_.post([this] {
+    gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+    if (self) {
+      gchar* argv[] = {self, nullptr};
+      g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr);
+      g_free(self);
+    }
+    end(0);
+  });
+}
+
+}  // namespace tv::shell::gtk
+
+namespace tv::shell::platform {
+
+Result<void> run_event_loop(ShellBuilder builder, Context context,
+                            std::vector<std::unique_ptr<CommandSet>> builtin_sets) {
+  if (!gtk_init_check(nullptr, nullptr)) return unexpected("cannot open the display");
+  if (!context.assets || !context.authority) {
+    return unexpected("the application context is incomplete");
+  }
+  auto invoke_key = make_invoke_key();
+  if (!invoke_key) return unexpected(invoke_key.error());
+  auto app = std::make_unique<gtk::Application>(std::move(builder), std::move(context),
+                                                std::move(builtin_sets), std::move(*invoke_key));
+  if (auto built = app->build(); !built) return built;
+  const int code = app->run();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(code);
+}
+
+}  // namespace tv::shell::platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/core/app_handle.hpp"
+#include "shell/core/assets.hpp"
+#include "shell/core/channel.hpp"
+#include "shell/core/dispatcher.hpp"
+#include "shell/core/ipc.hpp"
+#include "shell/platform/gtk/main_thread_queue.hpp"
+
+namespace tv::shell::gtk {
+
+// Answers the web view's requests of our scheme: a POST under the call prefix is a host call
+// for the dispatcher, every other request asks for an interface file.
+class RequestServer {
+ public:
+  // `channels` names the sink of the page that calls at the moment of the call.
+  RequestServer(const Assets& assets, std::string invoke_key, CommandDispatcher& dispatcher,
+                AppHandle& app, MainThreadQueue& queue,
+                std::function<std::shared_ptr<ChannelSink>()> channels);
+
+  const std::string& invoke_key() const { return invoke_key_; }
+
+  void serve(WebKitURISchemeRequest* request);
+
+  // The scheme handler WebKit calls, with the server as its data.
+  static void serve_request(WebKitURISchemeRequest* request, gpointer server);
+
+ private:
+  void serve_call(WebKitURISchemeRequest* request);
+  void dispatch_call(WebKitURISchemeRequest* request, DecodedCall call);
+
+  const Assets& assets_;
+  std::string invoke_key_;
+  CommandDispatcher& dispatcher_;
+  AppHandle& app_;
+  MainThreadQueue& queue_;
+  std::function<std::shared_ptr<ChannelSink>()> channels_;
+};
+
+}  // namespace tv::shell::gtk
