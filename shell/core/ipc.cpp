@@ -58,30 +58,23 @@ Result<std::string> make_invoke_key() {
   return key;
 }
 
+std::string_view document_start_template();  // document_start.js, compiled in
+
 std::string ipc_init_script(std::string_view invoke_key) {
-  const std::string base = std::string(kOrigin) + std::string(kIpcPathPrefix);
-  // Pages of any other origin never see the key.
-  return "(function () {\n"
-         "  if (location.protocol !== " +
-         dump_json(Json(std::string(kScheme) + ":"), true) +
-         " || location.host !== \"localhost\") return;\n"
-         "  if (window.__TV_IPC__) return;\n"
-         "  const channels = new Map();\n"
-         "  window.__TV_IPC__ = {\n"
-         "    key: " +
-         dump_json(Json(std::string(invoke_key)), true) +
-         ",\n"
-         "    base: " +
-         dump_json(Json(base), true) +
-         ",\n"
-         "    channels: channels,\n"
-         "    nextChannelId: 1,\n"
-         "    deliver(id, message) {\n"
-         "      const handler = channels.get(id);\n"
-         "      if (handler) handler(message);\n"
-         "    },\n"
-         "  };\n"
-         "})();\n";
+  const std::pair<std::string_view, std::string> values[] = {
+      {"__TV_INVOKE_KEY__", dump_json(Json(std::string(invoke_key)), true)},
+      {"__TV_CALL_BASE__", dump_json(Json(std::string(kOrigin) + std::string(kIpcPathPrefix)), true)},
+      {"__TV_PROTOCOL__", dump_json(Json(std::string(kScheme) + ":"), true)},
+      {"__TV_HOST__", dump_json(Json("localhost"), true)},
+  };
+  std::string script(document_start_template());
+  for (const auto& [name, value] : values) {
+    for (auto at = script.find(name); at != std::string::npos; at = script.find(name, at)) {
+      script.replace(at, name.size(), value);
+      at += value.size();
+    }
+  }
+  return script;
 }
 
 std::string channel_delivery_script(std::uint64_t channel_id, const Json& message) {

@@ -7,6 +7,7 @@ import { chromium, type Browser, type Page } from "playwright-core";
 const root = resolve(__dirname, "../..");
 const linkClickScript = readFileSync(resolve(root, "shell/sets/opener/link_click.js"), "utf8");
 const alertConfirmScript = readFileSync(resolve(root, "shell/sets/dialog/alert_confirm.js"), "utf8");
+const documentStartScript = readFileSync(resolve(root, "shell/core/document_start.js"), "utf8");
 
 const origin = "http://app.test";
 const page_html = `<!doctype html><html><body>
@@ -27,9 +28,12 @@ type Call = { command: string; args: unknown; key: string | null };
 let browser: Browser;
 let page: Page;
 
-// A fake host: fetch records each call synchronously, so a test sees at once whether a call was made.
+// A fake host behind the host's own document-start script: fetch records each call synchronously,
+// so a test sees at once whether a call was made.
 const fakeHost = `
-  window.__TV_IPC__ = { key: "k".repeat(64), base: "${origin}/__tv_ipc__/" };
+  (function (__TV_INVOKE_KEY__, __TV_CALL_BASE__, __TV_PROTOCOL__, __TV_HOST__) {
+    ${documentStartScript}
+  })("k".repeat(64), "${origin}/__tv_ipc__/", location.protocol, location.host);
   window.__calls = [];
   window.__confirmAnswer = false;
   window.fetch = (url, init) => {

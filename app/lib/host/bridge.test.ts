@@ -1,5 +1,18 @@
+import { readFileSync } from "node:fs";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { Channel, HostUnavailableError, invoke, invokeRaw, type HostIpc } from "./bridge";
+
+// The host's own document-start script, run for a page of our origin.
+const documentStart = readFileSync(new URL("../../../shell/core/document_start.js", import.meta.url), "utf8");
+
+function documentStartObject(key: string, base: string): HostIpc {
+  const page: { __TV_IPC__?: HostIpc } = {};
+  const location = { protocol: "tolvane:", host: "localhost" };
+  new Function("__TV_INVOKE_KEY__", "__TV_CALL_BASE__", "__TV_PROTOCOL__", "__TV_HOST__", "window", "location", documentStart)(
+    key, base, location.protocol, location.host, page, location,
+  );
+  return page.__TV_IPC__!;
+}
 
 type Sent = { url: string; headers: Record<string, string>; body: unknown };
 
@@ -10,15 +23,7 @@ let ipc: HostIpc;
 beforeEach(() => {
   sent = [];
   answer = () => new Response("null", { status: 200, headers: { "Content-Type": "application/json" } });
-  ipc = {
-    key: "k".repeat(64),
-    base: "tolvane://localhost/__tv_ipc__/",
-    channels: new Map(),
-    nextChannelId: 1,
-    deliver(id, message) {
-      this.channels.get(id)?.(message);
-    },
-  };
+  ipc = documentStartObject("k".repeat(64), "tolvane://localhost/__tv_ipc__/");
   vi.stubGlobal("window", { __TV_IPC__: ipc });
   vi.stubGlobal("fetch", async (url: string, init: RequestInit) => {
     sent.push({ url, headers: init.headers as Record<string, string>, body: init.body });

@@ -12,11 +12,22 @@
  *   await invoke("plugin:updater|download_and_install", { onEvent, rid });
  *
  * A rejected call carries the host's own error value (usually its error text).
- * The transport is the host's document-start object `window.__TV_IPC__`; tests
- * install their own object of the same shape, so this code runs unchanged there.
+ * The transport is the host's document-start object `window.__TV_IPC__`
+ * (shell/core/document_start.js), whose `invoke` is the page's one road to the
+ * host; tests install the same script for their own origin.
  */
 
 export type ChannelHandler = (message: unknown) => void;
+
+export interface InvokeOptions {
+  /** Extra request headers; the invoke key and content type are always set by the bridge. */
+  headers?: Record<string, string>;
+}
+
+export interface RawArgs {
+  path: string;
+  options?: unknown;
+}
 
 /** The object the host injects before any page script runs. */
 export interface HostIpc {
@@ -25,17 +36,14 @@ export interface HostIpc {
   channels: Map<number, ChannelHandler>;
   nextChannelId: number;
   deliver(id: number, message: unknown): void;
+  invoke(command: string, args: Record<string, unknown>, options?: InvokeOptions): Promise<unknown>;
+  invokeRaw(command: string, bytes: Uint8Array | ArrayBuffer, beside: RawArgs, options?: InvokeOptions): Promise<unknown>;
 }
 
 declare global {
   interface Window {
     __TV_IPC__?: HostIpc;
   }
-}
-
-export interface InvokeOptions {
-  /** Extra request headers; the invoke key and content type are always set by the bridge. */
-  headers?: Record<string, string>;
 }
 
 export class HostUnavailableError extends Error {
@@ -102,55 +110,15 @@ export class Channel<T = unknown> {
   }
 }
 
-async function readAnswer(response: Response): Promise<unknown> {
-  const type = response.headers.get("Content-Type") ?? "";
-  if (type.startsWith("application/octet-stream")) return response.arrayBuffer();
-  const text = await response.text();
-  if (type.startsWith("application/json")) {
-    try {
-      return text === "" ? null : JSON.parse(text);
-    } catch {
-      return text;
-    }
-  }
-  return text;
-}
-
-async function send<T>(command: string, body: BodyInit, headers: Record<string, string>): Promise<T> {
-  const ipc = hostIpc();
-  if (!ipc) throw new HostUnavailableError();
-  const response = await fetch(ipc.base + encodeURIComponent(command), {
-    method: "POST",
-    body,
-    headers: { ...headers, "X-TV-Invoke-Key": ipc.key },
-  });
-  const answer = await readAnswer(response);
-  if (response.ok) return answer as T;
-  // The host's error value itself is the rejection, as its callers show or log it.
-  throw answer;
-}
-
 /** Calls a host command with JSON arguments; channels inside travel as references. */
 export function invoke<T = unknown>(
   command: string,
   args: Record<string, unknown> = {},
   options: InvokeOptions = {},
 ): Promise<T> {
-  let body: string;
-  try {
-    body = JSON.stringify(args);
-  } catch (error) {
-    return Promise.reject(error);
-  }
-  return send<T>(command, body, {
-    ...options.headers,
-    "Content-Type": "application/json",
-  });
-}
-
-export interface RawArgs {
-  path: string;
-  options?: unknown;
+  const ipc = hostIpc();
+  if (!ipc) return Promise.reject(new HostUnavailableError());
+  return ipc.invoke(command, args, options) as Promise<T>;
 }
 
 /** Calls a host command with a raw byte body (file writes), `path` and `options` beside it. */
@@ -160,11 +128,7 @@ export function invokeRaw<T = unknown>(
   args: RawArgs,
   options: InvokeOptions = {},
 ): Promise<T> {
-  const beside = encodeURIComponent(JSON.stringify({ path: args.path, options: args.options ?? {} }));
-  const body = bytes instanceof Uint8Array ? new Uint8Array(bytes) : bytes;
-  return send<T>(command, body as BodyInit, {
-    ...options.headers,
-    "Content-Type": "application/octet-stream",
-    "X-TV-Args": beside,
-  });
+  const ipc = hostIpc();
+  if (!ipc) return Promise.reject(new HostUnavailableError());
+  return ipc.invokeRaw(command, bytes, args, options) as Promise<T>;
 }

@@ -3,17 +3,7 @@
   "use strict";
   function invoke(command, args) {
     var ipc = window.__TV_IPC__;
-    if (!ipc) return Promise.reject("host bridge missing");
-    return fetch(ipc.base + encodeURIComponent(command), {
-      method: "POST",
-      headers: { "Content-Type": "application/json", "X-TV-Invoke-Key": ipc.key },
-      body: JSON.stringify(args),
-    }).then(function (response) {
-      return response.json().then(function (value) {
-        if (response.ok) return value;
-        throw value;
-      });
-    });
+    return ipc ? ipc.invoke(command, args) : Promise.reject("host bridge missing");
   }
 
   function text(message) {

@@ -1,4 +1,8 @@
+import { readFileSync } from "node:fs";
 import type { Page, Request, Route } from "playwright-core";
+import { projectRoot } from "./paths";
+
+const documentStart = readFileSync(`${projectRoot}/shell/core/document_start.js`, "utf8");
 
 /** One host command call as the page sent it. */
 export interface HostCall {
@@ -68,21 +72,12 @@ export class FakeHost {
   }
 
   async install(): Promise<void> {
-    await this.page.addInitScript(
-      ({ key, base }) => {
-        const channels = new Map<number, (message: unknown) => void>();
-        (window as unknown as { __TV_IPC__: unknown }).__TV_IPC__ = {
-          key,
-          base,
-          channels,
-          nextChannelId: 1,
-          deliver(id: number, message: unknown) {
-            channels.get(id)?.(message);
-          },
-        };
-      },
-      { key: fakeInvokeKey, base: this.base },
-    );
+    // The host's own document-start script, filled in for this origin.
+    await this.page.addInitScript({
+      content: `(function (__TV_INVOKE_KEY__, __TV_CALL_BASE__, __TV_PROTOCOL__, __TV_HOST__) {
+        ${documentStart}
+      })(${JSON.stringify(fakeInvokeKey)}, ${JSON.stringify(this.base)}, location.protocol, location.host);`,
+    });
     await this.page.route(`${this.base}**`, (route) => this.#answer(route));
   }
 
