@@ -5,23 +5,19 @@
 
 #include "shell/core/json.hpp"
 #include "shell/sets/updater/release_manifest.hpp"
-#include "shell/sets/updater/updater_error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tv::updater;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  auto body = tv::shell::parse_outside_json(text);
+  // The update check refuses deeper text before it parses (its test covers that).
+  const auto body = tv::shell::parse_outside_json(text);
   if (!body) return 0;
-  try {
-    const auto manifest = tv::updater::decodeReleaseManifest(*body);
-    for (const char* platform : {"linux-x86_64", "windows-x86_64", "darwin-aarch64"}) {
-      try {
-        (void)tv::updater::packageFor(manifest, platform);
-      } catch (const tv::updater::UpdaterError&) {
-      }
-    }
-    (void)manifest.version.toString();
-    if (manifest.pubDate) (void)tv::updater::formatUpdateDate(*manifest.pubDate);
-  } catch (const tv::updater::UpdaterError&) {
-  }
+  const auto manifest = decode_release_manifest(*body);
+  if (!manifest) return 0;
+  for (const char* platform : {"linux-x86_64", "windows-x86_64", "darwin-aarch64"})
+    (void)package_for(*manifest, platform);
+  (void)manifest->version.to_string();
+  if (manifest->pub_date) (void)format_update_date(*manifest->pub_date);
+  (void)strip_leading_v(text);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "shell/sets/updater/update_check.hpp"
 
+#include "shell/core/json.hpp"
 #include "shell/sets/updater/endpoint_url.hpp"
 
 namespace tv::updater {
@@ -9,6 +10,13 @@ constexpr std::uint64_t kMaxManifestBytes = 4 * 1024 * 1024;
 
 // nlohmann reports a parse failure only by exception; it ends here as the check's error.
 shell::Result<Json> parse_body(const std::vector<std::uint8_t>& body) {
+  // A server's JSON is outside input too: nesting without end would overflow the stack while the
+  // parser builds it.
+  const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+  if (shell::nests_deeper_than(text, shell::kMaxJsonDepth)) {
+    return std::unexpected("error decoding response body: the JSON nests deeper than " +
+                           std::to_string(shell::kMaxJsonDepth) + " levels");
+  }
   try {
     return Json::parse(body.begin(), body.end());
   } catch (const Json::parse_error& e) {

@@ -86,6 +86,19 @@ TEST_F(UpdateCheck, ManifestShapes) {
   }
 }
 
+TEST_F(UpdateCheck, ADeeplyNestedManifestFailsTheCheckAndNothingElse) {
+  // 100,000 levels in the notes, then more members: about 200 KB that ended the host.
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  EXPECT_EQ(
+      failure(serving("deep", manifest(R"({"version":"1.0.4","notes":)" + deep +
+                                       R"(,"url":"https://127.0.0.1/p.zip","signature":"S"})"))),
+      "error decoding response body: the JSON nests deeper than 256 levels");
+  EXPECT_TRUE(update_from(serving(
+      "shallow",
+      manifest(
+          R"({"version":"1.0.4","extra":[[["n"]]],"url":"https://127.0.0.1/p.zip","signature":"S"})"))));
+}
+
 TEST_F(UpdateCheck, StatusRules) {
   EXPECT_EQ(failure(serving("server-error", {{"status", 500}, {"body", "oops"}})),
             "Could not fetch a valid release JSON from the remote");
