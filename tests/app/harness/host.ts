@@ -31,6 +31,11 @@ export interface RawCallOptions {
 export interface StartOptions {
   binary?: string;
   env?: Record<string, string>;
+  /**
+   * "none": commands no longer wait for a page to load, and start returns once the session
+   * exists, so a script can watch the first page while it loads.
+   */
+  pageLoadStrategy?: "normal" | "eager" | "none";
 }
 
 function freePort(): Promise<number> {
@@ -117,10 +122,14 @@ export class HostApp {
     const requested = performance.now();
     const created = await client.request<{ sessionId: string }>("POST", "/session", {
       capabilities: {
-        alwaysMatch: { "webkitgtk:browserOptions": { binary: wrapper, args: [] } },
+        alwaysMatch: {
+          "webkitgtk:browserOptions": { binary: wrapper, args: [] },
+          ...(options.pageLoadStrategy ? { pageLoadStrategy: options.pageLoadStrategy } : {}),
+        },
       },
     });
     const app = new HostApp(new WebDriverSession(client, created.sessionId), driver, workFolder, environment);
+    if (options.pageLoadStrategy === "none") return app;
     await app.waitForPage();
     app.startupMs = performance.now() - requested;
     return app;
