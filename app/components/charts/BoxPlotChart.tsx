@@ -1,7 +1,7 @@
 "use client";
 
 import clsx from "clsx";
-import { useState } from "react";
+import { memo, useState } from "react";
 import { VictoryAxis, VictoryBoxPlot, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors } from "@/lib/state";
 import type { StatisticsData } from "@/lib/statistics/types";
@@ -37,7 +37,7 @@ function boxStyle(position: number) {
 }
 
 /** One horizontal box per sample and measure, from the unrounded summaries. */
-export default function BoxPlotChart({ statisticsDatas, mode, inDetail = false }: BoxPlotChartProps) {
+function BoxPlotChart({ statisticsDatas, mode, inDetail = false }: BoxPlotChartProps) {
   const [showMeanSd, setShowMeanSd] = useState(false);
   const { containerRef, containerSize } = useContainerSize({ mode });
   const meanSd = inDetail && showMeanSd;
@@ -104,3 +104,5 @@ export default function BoxPlotChart({ statisticsDatas, mode, inDetail = false }
     </>
   );
 }
+
+export default memo(BoxPlotChart);

@@ -2,6 +2,7 @@
 
 import clsx from "clsx";
 import { useAtomValue } from "jotai";
+import { memo } from "react";
 import { VictoryArea, VictoryAxis, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors, samplesAtom } from "@/lib/state";
 import { measureKeys } from "@/lib/statistics/types";
@@ -22,7 +23,7 @@ import { useContainerSize } from "./useContainerSize";
 import { useHistogramData } from "./useHistogramData";
 
 /** How every sample spreads over one common set of bins, one panel per measure with values. */
-export default function HistogramChart({ mode, inDetail = false }: ChartProps) {
+function HistogramChart({ mode, inDetail = false }: ChartProps) {
   const samples = useAtomValue(samplesAtom);
   const histogramData = useHistogramData(samples);
   const { containerRef, containerSize } = useContainerSize({ mode });
@@ -83,3 +84,5 @@ export default function HistogramChart({ mode, inDetail = false }: ChartProps) {
     </>
   );
 }
+
+export default memo(HistogramChart);

@@ -2,12 +2,12 @@
 
 import clsx from "clsx";
 import { useAtomValue } from "jotai";
-import { useMemo } from "react";
+import { memo, useMemo } from "react";
 import { VictoryAxis, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors, samplesAtom } from "@/lib/state";
 import type { StatisticsData } from "@/lib/statistics/types";
 import ChartLegend from "./ChartLegend";
-import { scatterLayout } from "./chartData";
+import { pointsExtent, scatterLayout } from "./chartData";
 import { axisStyle, dataDomain, framePadding, scatterDomainPadding, type ChartProps } from "./chartFrame";
 import ScatterPoints from "./ScatterPoints";
 import styles from "./chart.module.css";
@@ -18,19 +18,26 @@ interface ScatterChartProps extends ChartProps {
 }
 
 /** Length against width of every valid row; one line of values when the data hold one measure. */
-export default function ScatterChart({ statisticsDatas, mode, inDetail = false }: ScatterChartProps) {
+function ScatterChart({ statisticsDatas, mode, inDetail = false }: ScatterChartProps) {
   const samples = useAtomValue(samplesAtom);
   const { containerRef, containerSize } = useContainerSize({ mode });
   const { isTwoDimensional, series } = useMemo(
     () => scatterLayout(samples, statisticsDatas),
     [samples, statisticsDatas],
   );
-  // The points are drawn by a plain child, so the chart gets their domains from here.
+  // The points are drawn by a plain child, so the chart gets their domains from here: from each
+  // series' smallest and largest values, which give the same ends as all the points.
   const domain = useMemo(() => {
-    const drawn = series.flatMap((points) => points ?? []);
+    const ends: { x: number[]; y: number[] } = { x: [], y: [] };
+    for (const points of series) {
+      if (!points || points.length === 0) continue;
+      const extent = pointsExtent(points);
+      ends.x.push(...extent.x);
+      ends.y.push(...extent.y);
+    }
     return {
-      x: dataDomain(drawn.map((point) => point.x)),
-      y: isTwoDimensional ? dataDomain(drawn.map((point) => point.y)) : ([-10, 10] as [number, number]),
+      x: dataDomain(ends.x),
+      y: isTwoDimensional ? dataDomain(ends.y) : ([-10, 10] as [number, number]),
     };
   }, [series, isTwoDimensional]);
   const padding = (isTwoDimensional ? framePadding.scatter2d : framePadding.scatter1d)[inDetail ? "dialog" : "card"];
@@ -63,3 +70,5 @@ export default function ScatterChart({ statisticsDatas, mode, inDetail = false }
     </>
   );
 }
+
+export default memo(ScatterChart);

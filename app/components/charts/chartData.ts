@@ -2,6 +2,7 @@ import type { Sample } from "@/lib/state";
 import type { MeasureKey, StatisticsData } from "@/lib/statistics/types";
 import { measureKeys } from "@/lib/statistics/types";
 import { toCellNumber, validRows } from "@/lib/validation";
+import { perRows } from "./perRows";
 
 export interface Point {
   x: number;
@@ -29,6 +30,18 @@ export function toScatterPoints(sample: Sample): Point[] {
   return points;
 }
 
+const pointsOfRows = perRows((data) => toScatterPoints({ label: "", data }));
+const swappedPoints = new WeakMap<Point[], Point[]>();
+
+function swapped(points: Point[]): Point[] {
+  let result = swappedPoints.get(points);
+  if (!result) {
+    result = points.map(({ x, y }) => ({ x: y, y: x }));
+    swappedPoints.set(points, result);
+  }
+  return result;
+}
+
 export interface ScatterLayout {
   isTwoDimensional: boolean;
   /** Per sample in sample order; null for a sample without rows. */
@@ -42,8 +55,9 @@ export function scatterLayout(samples: Sample[], statisticsDatas: StatisticsData
   const isTwoDimensional = !allOnlyLengths && !allOnlyWidths;
   const series = samples.map((sample) => {
     if (sample.data.length === 0) return null;
-    const points = toScatterPoints(sample);
-    return allOnlyWidths ? points.map(({ x, y }) => ({ x: y, y: x })) : points;
+    // The same rows give the same list, so the drawing of an unchanged sample is not redone.
+    const points = pointsOfRows(sample.data);
+    return allOnlyWidths ? swapped(points) : points;
   });
   return { isTwoDimensional, series };
 }
@@ -63,6 +77,29 @@ export function measureValues(measure: MeasureKey, sample: Sample): number[] {
     }
   }
   return values.filter(isDrawable);
+}
+
+export interface PointsExtent {
+  x: [low: number, high: number];
+  y: [low: number, high: number];
+}
+
+const extents = new WeakMap<Point[], PointsExtent>();
+
+/** Smallest and largest x and y of a non-empty list, remembered per list. */
+export function pointsExtent(points: Point[]): PointsExtent {
+  let extent = extents.get(points);
+  if (!extent) {
+    extent = { x: [Infinity, -Infinity], y: [Infinity, -Infinity] };
+    for (const { x, y } of points) {
+      if (x < extent.x[0]) extent.x[0] = x;
+      if (x > extent.x[1]) extent.x[1] = x;
+      if (y < extent.y[0]) extent.y[0] = y;
+      if (y > extent.y[1]) extent.y[1] = y;
+    }
+    extents.set(points, extent);
+  }
+  return extent;
 }
 
 export interface BinRange {
@@ -145,10 +182,14 @@ export function binCounts(values: number[], range: BinRange, edges = binEdges(ra
 
 export type HistogramData = Record<MeasureKey, Point[][]>;
 
+const measureValuesOfRows = Object.fromEntries(
+  measureKeys.map((measure) => [measure, perRows((data) => measureValues(measure, { label: "", data }))]),
+) as Record<MeasureKey, (rows: Sample["data"]) => number[]>;
+
 export function computeHistogramData(samples: Sample[]): HistogramData {
   const result = {} as HistogramData;
   for (const measure of measureKeys) {
-    const valueLists = samples.map((sample) => measureValues(measure, sample));
+    const valueLists = samples.map((sample) => measureValuesOfRows[measure](sample.data));
     const range = binRange(valueLists);
     const edges = range && binEdges(range);
     result[measure] = valueLists.map((values) => (range ? binCounts(values, range, edges) : []));

@@ -2,7 +2,7 @@
 
 import { ArrowsOutSimple, ChartLine, ChartScatter, Rows, type Icon } from "@phosphor-icons/react";
 import { useAtomValue } from "jotai";
-import { useCallback, useEffect, useState, type ReactNode } from "react";
+import { memo, useCallback, useEffect, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import BoxPlotChart from "@/components/charts/BoxPlotChart";
 import HistogramChart from "@/components/charts/HistogramChart";
@@ -33,7 +33,7 @@ interface ChartCard {
 }
 
 /** The three chart cards beside the result card, and the dialog that shows one enlarged. */
-export default function ChartsColumn({ statistics, mode }: ChartsColumnProps) {
+function ChartsColumn({ statistics, mode }: ChartsColumnProps) {
   const titles = useAtomValue(chartTitlesAtom);
   const [dialog, setDialog] = useState<DialogState>({ isOpen: false });
   // The dialog lives at the top of the document, where no narrow-window rule hides it.
@@ -100,3 +100,7 @@ export default function ChartsColumn({ statistics, mode }: ChartsColumnProps) {
     </div>
   );
 }
+
+// The charts and this column are memoised: a change of the result view, of the selected sample
+// or of the dialog leaves their props as they were, and a large sample's drawings are costly.
+export default memo(ChartsColumn);

@@ -61,7 +61,13 @@ export const MeasurementRow = memo(function MeasurementRow({
   const store = () => {
     setFocused(false);
     if (isPasting.current) return;
-    setData((rows) => rows.map((row, i): SampleRow => (i === index ? [length, width] : row)));
+    setData((rows) => {
+      // Storing the texts already stored changes nothing, so the rows and everything computed
+      // from them stay as they are.
+      const stored = rows[index];
+      if (!stored || (stored[0] === length && stored[1] === width)) return rows;
+      return rows.map((row, i): SampleRow => (i === index ? [length, width] : row));
+    });
   };
 
   return (

@@ -64,4 +64,8 @@ describe("withSampleRows", () => {
   it("leaves the list unchanged for a position that does not exist", () => {
     expect(withSampleRows(samples, 5, [])).toBe(samples);
   });
+
+  it("leaves the list unchanged when the update gives back the same rows", () => {
+    expect(withSampleRows(samples, 0, (rows) => rows)).toBe(samples);
+  });
 });

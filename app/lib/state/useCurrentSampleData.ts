@@ -18,6 +18,7 @@ export function withSampleRows(samples: Sample[], index: number, update: RowsUpd
   const target = samples[index];
   if (!target) return samples;
   const rows = typeof update === "function" ? update(target.data) : update;
+  if (rows === target.data) return samples;
   const next = samples.slice();
   next[index] = { ...target, data: rows };
   return next;
