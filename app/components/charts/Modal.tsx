@@ -2,11 +2,10 @@
 
 import { CircleNotch, DownloadSimple, FileJpg, FilePng, FileSvg, X } from "@phosphor-icons/react";
 import clsx from "clsx";
-import html2canvas from "html2canvas";
 import { useEffect, useState, type ReactNode } from "react";
 import Dropdown from "@/components/kit/Dropdown";
 import Tooltip from "@/components/kit/Tooltip";
-import { saveJpegFile } from "@/lib/export";
+import { captureElement, saveJpegFile } from "@/lib/export";
 import type { ChartKey } from "@/lib/state";
 import EditableTitle from "./EditableTitle";
 import styles from "./Modal.module.css";
@@ -52,7 +51,7 @@ export default function Modal({ isOpen, onClose, title, titleKey, children, acti
         setIsCapturing(false);
         return;
       }
-      html2canvas(root)
+      captureElement(root)
         .then((canvas) => {
           const dataUrl = canvas.toDataURL("image/jpeg");
           saveJpegFile(dataUrl, `${generateFileName()}.jpg`).catch(() => {});

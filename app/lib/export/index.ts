@@ -4,3 +4,4 @@ export { collectSvg, collectSvgFromMarkup } from "./collectSvg";
 export { generateFileName } from "./fileName";
 export { svgDataUrl, utf8ToBase64, dataUrlBytes } from "./dataUrl";
 export { saveSvgFile, savePngFile, saveJpegFile } from "./saveFile";
+export { captureElement } from "./captureElement";
