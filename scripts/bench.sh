@@ -9,7 +9,8 @@ FRONTEND_DIR=${TV_FRONTEND_DIR:-$PWD/out}
 
 if [ -z "${TV_BENCH_SKIP_BUILD:-}" ]; then
   bash scripts/setup.sh || exit 1
-  BUILD_DIR=$BUILD_DIR bash scripts/build.sh -DTV_BUILD_TESTS=ON -DTV_FRONTEND_DIR="$FRONTEND_DIR" || exit 1
+  # The test-only host with scripted dialogs lets the save benchmarks run without a dialog window.
+  BUILD_DIR=$BUILD_DIR bash scripts/build.sh -DTV_BUILD_TESTS=ON -DTV_DIALOG_TEST_SEAM=ON -DTV_FRONTEND_DIR="$FRONTEND_DIR" || exit 1
 fi
 
 status=0
@@ -23,8 +24,17 @@ for rows in 1000 10000; do
 done
 echo "== the running application: large pastes, memory and interactive start-up against MiniBrowser"
 TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel} node tests/bench/app-paste.mjs "$FRONTEND_DIR" 3 || status=1
+echo "== the running application: clicks, keys, commits, the chart dialog and the saves with large samples"
+echo "load before: $(uptime)"
+TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel} node tests/bench/app-interaction.mjs 3 || status=1
+echo "load after: $(uptime)"
+echo "== the running application: the first screen and its fonts"
+TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel} node tests/bench/app-first-screen.mjs 5 || status=1
 for bench in tests/bench/*.mjs; do
-  case "$bench" in tests/bench/host-startup.mjs | tests/bench/app-paste.mjs | tests/bench/statistics.mjs) continue ;; esac
+  case "$bench" in
+    tests/bench/host-startup.mjs | tests/bench/app-paste.mjs | tests/bench/statistics.mjs) continue ;;
+    tests/bench/app-interaction.mjs | tests/bench/app-first-screen.mjs) continue ;;
+  esac
   echo "== $bench"
   node "$bench" || status=1
 done

@@ -215,6 +215,9 @@ const dialogFolder = mkdtempSync(join(tmpdir(), "tv-bench-dialogs-"));
 const app = await harness.HostApp.start({ binary, env: { TV_TEST_DIALOG_DIR: dialogFolder } });
 const results = { large: [], small: [] };
 try {
+  // A first pass loads what any first use loads (the table's and the dialog's fonts, compiled
+  // code), so neither size pays it in the figures.
+  await scenario(app, dialogFolder, [10, 10]);
   for (let i = 0; i < runs; i++) {
     results.large.push(await scenario(app, dialogFolder, [10_000, 1_000]));
     results.small.push(await scenario(app, dialogFolder, [10, 10]));
