@@ -1,7 +1,7 @@
 import type { Sample } from "@/lib/state";
 import type { MeasureKey, StatisticsData } from "@/lib/statistics/types";
 import { measureKeys } from "@/lib/statistics/types";
-import { toCellNumber, validRows } from "@/lib/validation";
+import { cachedSampleValues } from "@/lib/statistics";
 import { perRows } from "./perRows";
 
 export interface Point {
@@ -20,12 +20,15 @@ export function isDrawable(value: number): boolean {
   return Math.abs(value) <= largestDrawable;
 }
 
-/** Length against width of every valid row, in row order (an empty cell counts as 0). */
+/**
+ * Length against width of every valid row, in row order (an empty cell counts as 0). The
+ * numbers are the statistics' own, converted once per version of the rows.
+ */
 export function toScatterPoints(sample: Sample): Point[] {
+  const { length, width } = cachedSampleValues(sample.data);
   const points: Point[] = [];
-  for (const [length, width] of validRows(sample.data)) {
-    const point = { x: toCellNumber(length), y: toCellNumber(width) };
-    if (isDrawable(point.x) && isDrawable(point.y)) points.push(point);
+  for (let i = 0; i < length.length; i++) {
+    if (isDrawable(length[i]) && isDrawable(width[i])) points.push({ x: length[i], y: width[i] });
   }
   return points;
 }
@@ -64,16 +67,15 @@ export function scatterLayout(samples: Sample[], statisticsDatas: StatisticsData
 
 /** The values of one measure in a sample's valid rows; zeros and rows giving no Q are left out. */
 export function measureValues(measure: MeasureKey, sample: Sample): number[] {
+  const { length, width, q } = cachedSampleValues(sample.data);
   const values: number[] = [];
-  for (const [lengthText, widthText] of validRows(sample.data)) {
-    const length = toCellNumber(lengthText);
-    const width = toCellNumber(widthText);
+  for (let i = 0; i < length.length; i++) {
     if (measure === "length") {
-      if (length !== 0) values.push(length);
+      if (length[i] !== 0) values.push(length[i]);
     } else if (measure === "width") {
-      if (width !== 0) values.push(width);
-    } else if (length !== 0 && width !== 0) {
-      values.push(length / width);
+      if (width[i] !== 0) values.push(width[i]);
+    } else if (length[i] !== 0 && width[i] !== 0) {
+      values.push(q[i]);
     }
   }
   return values.filter(isDrawable);

@@ -192,13 +192,25 @@ export function roundStatistics(raw: RawStatistics, decimals: number): Statistic
 }
 
 // Keyed by the rows list itself: an edit replaces the rows of the edited sample only, so the
-// other samples keep their unrounded statistics while the user types.
+// other samples keep their values and unrounded statistics while the user types.
+const valuesCache = new WeakMap<readonly SampleRow[], SampleValues>();
+
+/** `sampleValues` remembered per rows list: the statistics and the charts read the same numbers. */
+export function cachedSampleValues(rows: readonly SampleRow[]): SampleValues {
+  let values = valuesCache.get(rows);
+  if (!values) {
+    values = sampleValues(rows);
+    valuesCache.set(rows, values);
+  }
+  return values;
+}
+
 const rawCache = new WeakMap<readonly SampleRow[], RawStatistics>();
 
 export function rawStatistics(rows: readonly SampleRow[]): RawStatistics {
   let raw = rawCache.get(rows);
   if (!raw) {
-    raw = rawStatisticsOfValues(sampleValues(rows));
+    raw = rawStatisticsOfValues(cachedSampleValues(rows));
     rawCache.set(rows, raw);
   }
   return raw;

@@ -22,6 +22,7 @@ export {
   rawStatisticsOfValues,
   roundStatistics,
   sampleValues,
+  cachedSampleValues,
 } from "./computeStatistics";
 export type { RawStatistics, SampleValues } from "./computeStatistics";
 export { buildOutputText, rangeText, intervalText, meanText, markMissing, splitMissingRuns } from "./outputText";
