@@ -135,7 +135,11 @@ async function scenario(app, dialogFolder, sizes) {
   await pagePaste(session, block(first));
   await pagePaste(session, block(second, 3));
   await until(
-    () => session.execute(`return (document.querySelector("[data-testid=output-text]")?.textContent ?? "").includes("n = ${second},");`),
+    () =>
+      session.execute(
+        `const chips = [...document.querySelectorAll("[class*=sample]")].map((d) => d.textContent.trim());
+         return chips.includes("標本 2") && (document.querySelector("[data-testid=output-text]")?.textContent ?? "").includes("n = ${second},");`,
+      ),
     "標本 2",
   );
   await session.execute(instrument);
@@ -179,7 +183,14 @@ async function scenario(app, dialogFolder, sizes) {
     for (const [name, entry] of [["jpeg", "JPGで保存"], ["png", "PNG(透過)で保存"]]) {
       writeFileSync(join(dialogFolder, "answers.json"), JSON.stringify([null]));
       await session.click(await session.find('button[data-chart="scatter"]'));
-      await until(() => session.execute(drawnDialog), "the dialog's chart");
+      await until(() => session.execute(drawnDialog), "the dialog's chart").catch(async (error) => {
+        const seen = await session.execute(
+          `const content = document.getElementById("modal-content");
+           return { samples: [...document.querySelectorAll("[class*=sample]")].map((d) => d.textContent.trim()),
+                    paths: content ? [...content.querySelectorAll("svg[role=img] path")].map((p) => ((p.getAttribute("d") || "").match(/M/g) || []).length) : null };`,
+        );
+        throw new Error(`${error.message}: ${JSON.stringify(seen)}`);
+      });
       await sleep(500);
       const toggle = await element(session, `return document.querySelector("#modal-root [tabindex='0'] button") ?? null;`);
       await session.click(toggle);
