@@ -78,19 +78,34 @@ const instrument = `
     return { frame: frame - start, gap, save: bench.saveAskedAt === null ? NaN : bench.saveAskedAt - start };
   };`;
 
-async function pagePaste(session, text) {
-  await session.executeAsync(
-    `const [text, done] = arguments;
-     document.activeElement && document.activeElement.blur && document.activeElement.blur();
-     const data = new DataTransfer();
-     data.setData("text/plain", text);
-     document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-     requestAnimationFrame(() => requestAnimationFrame(() => {
-       document.activeElement && document.activeElement.blur && document.activeElement.blur();
-       done();
-     }));`,
-    [text],
-  );
+async function pagePaste(session, text, rows, sampleCount) {
+  // A paste with a field focused is that field's paste, and a line of the table may take the
+  // focus a few frames after a paste: paste at page level only once no field has the focus.
+  for (let attempt = 0; attempt < 20; attempt++) {
+    const pasted = await session.executeAsync(
+      `const [text, rows, sampleCount, done] = arguments;
+       const blur = () => document.activeElement && document.activeElement.blur && document.activeElement.blur();
+       const chips = () => [...document.querySelectorAll("[class*=sample]")].filter((d) => /^標本 \\d+$/.test(d.textContent.trim())).length;
+       blur();
+       requestAnimationFrame(() => requestAnimationFrame(() => {
+         if (document.activeElement && document.activeElement.tagName === "INPUT") return done(false);
+         const data = new DataTransfer();
+         data.setData("text/plain", text);
+         document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+         const start = performance.now();
+         const check = () => {
+           const output = document.querySelector("[data-testid=output-text]")?.textContent ?? "";
+           if (chips() === sampleCount && output.includes("n = " + rows + ",")) { blur(); done(true); }
+           else if (performance.now() - start > 5000) done(false);
+           else setTimeout(check, 20);
+         };
+         check();
+       }));`,
+      [text, rows, sampleCount],
+    );
+    if (pasted) return;
+  }
+  throw new Error(`the page-level paste of ${rows} rows did not give sample ${sampleCount}`);
 }
 
 async function until(probe, what, timeoutMs = 60_000) {
@@ -132,16 +147,8 @@ async function scenario(app, dialogFolder, sizes) {
   await session.navigate(url);
   await until(() => session.execute(hydrated), "the input table");
   const [first, second] = sizes;
-  await pagePaste(session, block(first));
-  await pagePaste(session, block(second, 3));
-  await until(
-    () =>
-      session.execute(
-        `const chips = [...document.querySelectorAll("[class*=sample]")].map((d) => d.textContent.trim());
-         return chips.includes("標本 2") && (document.querySelector("[data-testid=output-text]")?.textContent ?? "").includes("n = ${second},");`,
-      ),
-    "標本 2",
-  );
+  await pagePaste(session, block(first), first, 1);
+  await pagePaste(session, block(second, 3), second, 2);
   await session.execute(instrument);
   await sleep(500);
   const figures = {};
