@@ -85,7 +85,7 @@ async function pagePaste(session, text, rows, sampleCount) {
     const pasted = await session.executeAsync(
       `const [text, rows, sampleCount, done] = arguments;
        const blur = () => document.activeElement && document.activeElement.blur && document.activeElement.blur();
-       const chips = () => [...document.querySelectorAll("[class*=sample]")].filter((d) => /^標本 \\d+$/.test(d.textContent.trim())).length;
+       const chips = () => [...document.querySelectorAll("[class*=sample]")].filter((d) => [...d.classList].some((c) => c.endsWith("_sample"))).length;
        blur();
        requestAnimationFrame(() => requestAnimationFrame(() => {
          if (document.activeElement && document.activeElement.tagName === "INPUT") return done(false);
@@ -152,7 +152,7 @@ async function scenario(app, dialogFolder, sizes) {
   await session.execute(instrument);
   await sleep(500);
   const figures = {};
-  const chip = await element(session, `return [...document.querySelectorAll("[class*=sample]")].find((d) => d.textContent.trim() === "標本 1") ?? null;`);
+  const chip = await element(session, `return [...document.querySelectorAll("[class*=sample]")].find((d) => [...d.classList].some((c) => c.endsWith("_sample")) && d.textContent.trim() === "標本 1") ?? null;`);
   figures.select = await measure(
     session,
     "click",

@@ -71,7 +71,7 @@ async function openPage() {
   return page;
 }
 
-/** Milliseconds from the paste event until the last row's line is drawn (it takes the focus) and a frame has passed. */
+/** Milliseconds from the paste event until the table holds all the rows and a frame has passed. */
 async function timePaste(page, text, rows) {
   return page.evaluate(
     ([clip, count]) =>
@@ -82,8 +82,16 @@ async function timePaste(page, text, rows) {
         (document.activeElement ?? document.body).dispatchEvent(
           new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }),
         );
+        // A field paste draws the last pasted line (it takes the focus); a page-level paste leaves
+        // the focus alone, and a large table then draws the lines in view in a holder sized for all.
+        const drawn = () => {
+          if (document.querySelector(`[data-row="${count - 1}"]`)) return true;
+          const holder = document.querySelector("[data-row]")?.parentElement;
+          const line = document.querySelector("[data-row]");
+          return !!holder && !!line && parseFloat(holder.style.height) >= count * line.offsetHeight;
+        };
         const check = () => {
-          if (document.querySelector(`[data-row="${count - 1}"]`)) {
+          if (drawn()) {
             requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
           } else requestAnimationFrame(check);
         };
