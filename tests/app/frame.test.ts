@@ -16,10 +16,11 @@ describe("the interface frame in the host", () => {
 
   it("loads the page's fonts from the embedded file table", async () => {
     const loaded = await app.session.executeAsync<string[]>(
+      // After a drawn frame, so that the layout has asked for the faces its texts use.
       `const done = arguments[arguments.length - 1];
-       document.fonts.ready.then(() => done([...document.fonts]
+       requestAnimationFrame(() => requestAnimationFrame(() => document.fonts.ready.then(() => done([...document.fonts]
          .filter((face) => face.status === "loaded")
-         .map((face) => face.family.replace(/"/g, "") + " " + face.weight)));`,
+         .map((face) => face.family.replace(/"/g, "") + " " + face.weight)))));`,
     );
     expect(loaded).toContain("Noto Sans JP 600");
     expect(loaded).toContain("Inter 600");

@@ -52,7 +52,11 @@ describe("root layout", () => {
 
   it("holds the head in order and the initial page already rendered in /index.html", () => {
     const html = readFileSync(join(inject("uiExportDir"), "index.html"), "utf8");
-    const head = html.slice(html.indexOf("<head>"), html.indexOf("</head>"));
+    const fullHead = html.slice(html.indexOf("<head>"), html.indexOf("</head>"));
+    // The framework puts the first screen's font preloads before the style sheets.
+    const fontPreload = /<link rel="preload" href="\/fonts\/[^"]+\.woff2" as="font" crossorigin="anonymous" type="font\/woff2"\/>/g;
+    expect(fullHead.match(fontPreload)?.length ?? 0).toBeGreaterThan(0);
+    const head = fullHead.replace(fontPreload, "");
     expect(head.startsWith('<head><meta charSet="utf-8"/><meta name="viewport" content="width=device-width, initial-scale=1"/><link rel="stylesheet"')).toBe(true);
     expect(head.lastIndexOf('rel="stylesheet"')).toBeLessThan(head.indexOf("<script"));
     expect(head).not.toContain("<title");
