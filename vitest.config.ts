@@ -1,7 +1,9 @@
+import { availableParallelism } from "node:os";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
 const app = fileURLToPath(new URL("./app", import.meta.url));
+const cores = availableParallelism();
 
 export default defineConfig({
   resolve: { alias: { "@": app } },
@@ -12,12 +14,17 @@ export default defineConfig({
         test: { name: "unit", include: ["app/**/*.test.ts"], environment: "node" },
       },
       {
-        // Browser tests share one export per run: the global setup builds or reuses it.
+        // Browser tests share one export and one Chromium per run: the global setup builds or
+        // reuses the export and starts the browser. A file's page keeps the browser busy on a
+        // core of its own, so there are no more files at once than cores, and the worker's
+        // modules (the browser client above all) load once per worker, not once per file.
         extends: true,
         test: {
           name: "ui",
           include: ["tests/ui/**/*.test.ts"],
           globalSetup: ["tests/ui/rig/globalSetup.ts"],
+          maxWorkers: Math.max(1, Math.min(cores - 1, 6)),
+          isolate: false,
           testTimeout: 60_000,
           hookTimeout: 180_000,
         },

@@ -1,35 +1,38 @@
 #!/usr/bin/env bash
-# Builds everything and runs the benchmarks: host start-up and memory against MiniBrowser on
-# the same export, serving every embedded file against reading it from disk, and the
-# interface's own benchmarks. Figures are medians of several runs; the machine may be noisy.
+# Builds the benchmark configuration (optimised, build/bench) and runs the benchmarks: host
+# start-up and memory against MiniBrowser on the same export, serving every embedded file against
+# reading it from disk, and the interface's own benchmarks. Figures are medians of several runs;
+# the machine may be noisy. Every .mjs file directly in tests/bench is a benchmark; what they
+# share lives in tests/bench/support/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${BUILD_DIR:-build}
+BUILD_DIR=${BUILD_DIR:-build/bench}
 FRONTEND_DIR=${TV_FRONTEND_DIR:-$PWD/out}
+export TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel}
 
 if [ -z "${TV_BENCH_SKIP_BUILD:-}" ]; then
   bash scripts/setup.sh || exit 1
   # The test-only host with scripted dialogs lets the save benchmarks run without a dialog window.
-  BUILD_DIR=$BUILD_DIR bash scripts/build.sh -DTV_BUILD_TESTS=ON -DTV_DIALOG_TEST_SEAM=ON -DTV_FRONTEND_DIR="$FRONTEND_DIR" || exit 1
+  BUILD_DIR=$BUILD_DIR bash scripts/build.sh bench -DTV_FRONTEND_DIR="$FRONTEND_DIR" || exit 1
 fi
 
 status=0
 echo "== serving the embedded files"
 "$BUILD_DIR/tests/bench/tv_bench_asset_serving" "$FRONTEND_DIR" 20 || status=1
 echo "== host start-up and memory"
-TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel} node tests/bench/host-startup.mjs "$FRONTEND_DIR" 5 || status=1
+node tests/bench/host-startup.mjs "$FRONTEND_DIR" 5 || status=1
 for rows in 1000 10000; do
   echo "== statistics of 8 samples of $rows rows against sorting the same values"
   TV_BENCH_ROWS=$rows node tests/bench/statistics.mjs || status=1
 done
 echo "== the running application: large pastes, memory and interactive start-up against MiniBrowser"
-TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel} node tests/bench/app-paste.mjs "$FRONTEND_DIR" 3 || status=1
+node tests/bench/app-paste.mjs "$FRONTEND_DIR" 3 || status=1
 echo "== the running application: clicks, keys, commits, the chart dialog and the saves with large samples"
 echo "load before: $(uptime)"
-TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel} node tests/bench/app-interaction.mjs 3 || status=1
+node tests/bench/app-interaction.mjs 3 || status=1
 echo "load after: $(uptime)"
 echo "== the running application: the first screen and its fonts"
-TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel} node tests/bench/app-first-screen.mjs 5 || status=1
+node tests/bench/app-first-screen.mjs 5 || status=1
 for bench in tests/bench/*.mjs; do
   case "$bench" in
     tests/bench/host-startup.mjs | tests/bench/app-paste.mjs | tests/bench/statistics.mjs) continue ;;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds everything and starts the application.
+# Sets up a fresh machine, builds the application (build/release) and starts it; needs a display.
+# Once built, ./build/release/tolvane-ventrel starts it again without a rebuild.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# Starting needs only the application itself, not the test builds.
-bash scripts/build.sh -DTV_BUILD_TESTS=OFF -DTV_DIALOG_TEST_SEAM=OFF
-exec ./build/tolvane-ventrel
+bash scripts/build.sh release
+exec ./build/release/tolvane-ventrel

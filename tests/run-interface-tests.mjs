@@ -1,15 +1,23 @@
 #!/usr/bin/env node
 // Runs every JavaScript-driven test (unit, browser, real application) under vitest and prints
 // one plain "N passed, N failed" line; exits non-zero on any failure.
+//
+//   node tests/run-interface-tests.mjs [--counts <file>] [<vitest arguments>...]
+//
+// --counts writes "<passed> <failed>" to the file for a caller that sums several runners.
 // The real-application project runs in CI, or when the host binary exists (TV_APP_BINARY,
-// default build/tolvane-ventrel); elsewhere it is left out with a note.
+// default build/test/tolvane-ventrel); elsewhere it is left out with a note.
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const root = resolve(fileURLToPath(import.meta.url), "../..");
-const binary = resolve(root, process.env.TV_APP_BINARY || "build/tolvane-ventrel");
+const args = process.argv.slice(2);
+const countsAt = args.indexOf("--counts");
+const countsFile = countsAt === -1 ? undefined : resolve(args.splice(countsAt, 2)[1]);
+
+const binary = resolve(root, process.env.TV_APP_BINARY || "build/test/tolvane-ventrel");
 const projects = ["unit", "ui"];
 if (process.env.CI || existsSync(binary)) projects.push("app");
 else console.log(`interface tests: no host binary at ${binary}; the real-application tests are left out`);
@@ -19,10 +27,11 @@ function runProject(name) {
   const report = resolve(root, `artifacts/interface-tests-${name}.json`);
   mkdirSync(resolve(report, ".."), { recursive: true });
   rmSync(report, { force: true });
+  const started = Date.now();
   const run = spawnSync(
     "npx",
-    ["vitest", "run", "--project", name, "--passWithNoTests", "--reporter=default", "--reporter=json", `--outputFile.json=${report}`, ...process.argv.slice(2)],
-    { cwd: root, stdio: "inherit", env: { ...process.env, VITE_CONFIG_NATIVE_IGNORE_WARNING: "true" } },
+    ["vitest", "run", "--project", name, "--passWithNoTests", "--reporter=default", "--reporter=json", `--outputFile.json=${report}`, ...args],
+    { cwd: root, stdio: "inherit", env: { ...process.env, TV_APP_BINARY: binary, VITE_CONFIG_NATIVE_IGNORE_WARNING: "true" } },
   );
   let passed = 0;
   let failed = 0;
@@ -36,15 +45,19 @@ function runProject(name) {
     ).length;
   }
   if (run.status !== 0 && failed === 0) failed = 1;
-  return { passed, failed };
+  return { passed, failed, seconds: Math.round((Date.now() - started) / 1000) };
 }
 
 let passed = 0;
 let failed = 0;
+const lines = [];
 for (const name of projects) {
   const result = runProject(name);
   passed += result.passed;
   failed += result.failed;
+  lines.push(`  ${name}: ${result.passed} passed, ${result.failed} failed (${result.seconds} s)`);
 }
+console.log(lines.join("\n"));
 console.log(`${passed} passed, ${failed} failed`);
+if (countsFile) writeFileSync(countsFile, `${passed} ${failed}\n`);
 process.exit(failed === 0 ? 0 : 1);

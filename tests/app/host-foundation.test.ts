@@ -203,7 +203,7 @@ describe("a host that cannot build its application", () => {
   const runHost = (env: NodeJS.ProcessEnv) => spawnSync(hostBinary(), [], { env, encoding: "utf8", timeout: 30_000 });
 
   it("stops with 101 when there is no display", () => {
-    const env = { ...process.env, GSETTINGS_BACKEND: "memory", NO_AT_BRIDGE: "1" };
+    const env: NodeJS.ProcessEnv = { ...process.env, GSETTINGS_BACKEND: "memory", NO_AT_BRIDGE: "1" };
     delete env.DISPLAY;
     delete env.WAYLAND_DISPLAY;
     const result = runHost(env);

@@ -12,7 +12,7 @@ import { createReadStream, existsSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, resolve } from "node:path";
 import { runnerImport } from "vite";
-import { residentMiB } from "./residentMemory.mjs";
+import { residentMiB } from "./support/residentMemory.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const { module: harness } = await runnerImport("/tests/app/harness/index.ts", { root });

@@ -5,7 +5,7 @@
 // size of every process the run started (driver, browser, web and network processes) once loaded.
 import { resolve } from "node:path";
 import { runnerImport } from "vite";
-import { residentMiB } from "./residentMemory.mjs";
+import { residentMiB } from "./support/residentMemory.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const { module: harness } = await runnerImport("/tests/app/harness/index.ts", { root });

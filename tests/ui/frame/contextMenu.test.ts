@@ -1,7 +1,7 @@
 // useContextMenu in Chromium against the fake host: the native menu's arguments, the popup of the
 // latest menu and entries that act on the latest render's state.
 import { describe, expect, it } from "vitest";
-import { isChannelRef, useUiSession, type HostCall } from "../rig";
+import { isChannelRef, pageSettled, useUiSession, type HostCall } from "../rig";
 
 const ui = useUiSession();
 
@@ -68,7 +68,7 @@ describe("useContextMenu", () => {
     );
     await page.click("#menuTarget", { button: "right" });
     expect(await defaultPrevented).toBe(true);
-    await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+    await pageSettled(page);
     expect(host.callsOf("plugin:menu|popup")).toEqual([]);
   });
 });

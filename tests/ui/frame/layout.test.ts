@@ -4,7 +4,7 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect, inject, it } from "vitest";
-import { screenshotBothSchemes, useUiSession } from "../rig";
+import { pageSettled, screenshotBothSchemes, useUiSession } from "../rig";
 
 const ui = useUiSession();
 
@@ -68,7 +68,7 @@ describe("root layout", () => {
     const { page, host, console } = await ui.open("/");
     await host.waitForCall("plugin:updater|check");
     await expect.poll(() => console.some((line) => line.includes("No update available"))).toBe(true);
-    await page.evaluate(() => new Promise((done) => setTimeout(done, 200)));
+    await pageSettled(page);
     expect(host.callsOf("plugin:updater|check")).toHaveLength(1);
     expect(host.callsOf("plugin:dialog|ask")).toEqual([]);
   });
@@ -133,10 +133,14 @@ describe("theme", () => {
     expect(state).toEqual({ scroll: [0, 0], overflow: ["hidden", "hidden"], bars: [0, 0], select: "none" });
   });
 
-  it("is drawn for a person to look at, in both schemes", async () => {
-    const { page } = await ui.open("/");
-    await page.evaluate(() => document.fonts.ready);
+  it("is drawn for a person to look at, in both schemes: the empty start, the output area dimmed", async () => {
+    const { page, errors } = await ui.open("/");
     await screenshotBothSchemes(page, "frame-page");
+    await expect(page.getByText("数値を入力またはペースト").isVisible()).resolves.toBe(true);
+    await expect(page.getByText("標本 1", { exact: true }).isVisible()).resolves.toBe(true);
+    expect(await page.getByTestId("output-area").evaluate((element) => getComputedStyle(element).opacity)).toBe("0.4");
+    await expect(page.locator("[data-testid=charts-column]").isVisible()).resolves.toBe(true);
+    expect(errors).toEqual([]);
   });
 });
 
@@ -225,12 +229,23 @@ describe("notification area", () => {
 
   it("waits while the pointer rests on a notification, and a click closes it", async () => {
     const { page } = await ui.openFixture("frame/notifications");
-    await page.click("#first");
-    const toast = page.locator(".Toastify__toast");
-    await toast.hover();
-    await page.waitForTimeout(2500);
-    expect(await toast.count()).toBe(1);
-    await toast.click();
-    await expect.poll(() => toast.count(), { timeout: 10_000 }).toBe(0);
+    // The notification's time runs on the page's animation clock; run that clock twenty times
+    // as fast, and wait until it has gone well past the notification's time.
+    const devtools = await page.context().newCDPSession(page);
+    await devtools.send("Animation.enable");
+    await devtools.send("Animation.setPlaybackRate", { playbackRate: 20 });
+    try {
+      await page.click("#first");
+      const toast = page.locator(".Toastify__toast");
+      await toast.hover();
+      const from = await page.evaluate(() => Number(document.timeline.currentTime));
+      await page.waitForFunction((start) => Number(document.timeline.currentTime) - start > 2500, from);
+      expect(await toast.count()).toBe(1);
+      await toast.click();
+      await expect.poll(() => toast.count(), { timeout: 10_000 }).toBe(0);
+    } finally {
+      await devtools.send("Animation.setPlaybackRate", { playbackRate: 1 });
+      await devtools.detach();
+    }
   });
 });

@@ -19,6 +19,31 @@ async function shownLabel(page: Page) {
   return label;
 }
 
+// Every label text of the fixture page.
+const labelTexts = "右端のラベルはここまで長い左端の側中央コピーしました!リセット遅れて表示数値を入力してください幅一行目とても長い説明の文です。";
+
+/**
+ * Hovers the trigger and waits for its label, placed with the label's final size. A label is
+ * placed once, with the size it has when it shows; so the web fonts its glyphs need are loaded
+ * first (the page asks for a font only once a glyph of it is drawn).
+ */
+async function hoverForMeasure(page: Page, selector: string) {
+  await page.evaluate(async (text) => {
+    const probe = document.createElement("div");
+    probe.style.fontSize = "var(--tn-font-xs)";
+    probe.style.fontWeight = "var(--tn-font-weight-normal)";
+    document.body.append(probe);
+    const style = getComputedStyle(probe);
+    const font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    probe.remove();
+    // The fallback faces name a local font that may be missing; their failure does not matter.
+    await document.fonts.load(font, text).catch(() => undefined);
+    await document.fonts.ready;
+  }, labelTexts);
+  await page.hover(selector);
+  return shownLabel(page);
+}
+
 describe("Tooltip placement", () => {
   it.each<[string, string, "top" | "bottom" | "left" | "right"]>([
     ["top, at the right edge: ends 8 px from the edge", "#tipRightEdge", "top"],
@@ -28,9 +53,8 @@ describe("Tooltip placement", () => {
     ["top, with room: centred above the trigger", "#tipCopy", "top"],
   ])("%s", async (_name, selector, side) => {
     const { page } = await ui.openFixture("frame/kit", { viewport });
-    await page.hover(selector);
     // Measured once the fade-in has ended: the label may still be moving while it runs.
-    await shownLabel(page);
+    await hoverForMeasure(page, selector);
     const label = await box(page, "[role=tooltip]");
     const trigger = await box(page, selector);
     const near = (a: number, b: number) => expect(Math.abs(a - b)).toBeLessThan(1);
@@ -95,8 +119,7 @@ describe("Tooltip placement", () => {
 
   it("keeps line breaks and wraps long lines at 300 px", async () => {
     const { page } = await ui.openFixture("frame/kit", { viewport });
-    await page.hover("#tipLong");
-    await shownLabel(page);
+    await hoverForMeasure(page, "#tipLong");
     const label = await box(page, "[role=tooltip]");
     expect(label.width).toBeLessThanOrEqual(300);
     expect(label.height).toBeGreaterThan(3 * 16);
@@ -120,11 +143,33 @@ describe("Tooltip placement", () => {
     expect(await page.locator("[role=tooltip]").count()).toBe(0);
   });
 
-  it("is drawn for a person to look at, in both schemes", async () => {
+  it("is drawn for a person to look at, in both schemes, on the scheme's own grey", async () => {
     const { page } = await ui.openFixture("frame/kit", { viewport });
-    await page.hover("#tipRightEdge");
-    await shownLabel(page);
+    const label = await hoverForMeasure(page, "#tipRightEdge");
     await screenshotBothSchemes(page, "frame-tooltip");
+    expect(await label.textContent()).toBe("右端のラベルはここまで長い");
+    const shown = await box(page, "[role=tooltip]");
+    expect(shown.x >= 0 && shown.y >= 0 && shown.x + shown.width <= viewport.width).toBe(true);
+    const colours: string[][] = [];
+    for (const [colorScheme, token] of [
+      ["light", "--tn-gray-1000"],
+      ["dark", "--tn-gray-800"],
+    ] as const) {
+      await page.emulateMedia({ colorScheme });
+      colours.push(
+        await label.evaluate((element, name) => {
+          const probe = document.createElement("div");
+          probe.style.color = `var(${name})`;
+          document.body.append(probe);
+          const grey = getComputedStyle(probe).color;
+          probe.remove();
+          return [getComputedStyle(element).backgroundColor, grey];
+        }, token),
+      );
+    }
+    expect(colours[0][0]).toBe(colours[0][1]);
+    expect(colours[1][0]).toBe(colours[1][1]);
+    expect(colours[0][0]).not.toBe(colours[1][0]);
   });
 });
 

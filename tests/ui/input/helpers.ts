@@ -60,9 +60,15 @@ export async function toasts(page: Page): Promise<string[]> {
   return page.locator(".Toastify__toast").allTextContents();
 }
 
-/** Records which items each native menu was built with, keyed by the resource id the host gave it. */
+/**
+ * Records which items each native menu was built with, keyed by the resource id the host gave it;
+ * menus the page built before the call (while it loaded) are in it too.
+ */
 export function recordMenus(host: FakeHost): Map<number, HostCall> {
   const menus = new Map<number, HostCall>();
+  for (const call of host.callsOf("plugin:menu|new")) {
+    if (Array.isArray(call.answer)) menus.set(call.answer[0] as number, call);
+  }
   let rid = 500;
   host.on("plugin:menu|new", (_args, call) => {
     rid += 1;

@@ -1,5 +1,6 @@
 import { readFileSync } from "node:fs";
-import type { Page, Request, Route } from "playwright-core";
+import type { IncomingMessage, ServerResponse } from "node:http";
+import type { Page } from "playwright-core";
 import { projectRoot } from "./paths";
 
 const documentStart = readFileSync(`${projectRoot}/shell/core/document_start.js`, "utf8");
@@ -50,9 +51,16 @@ export function isChannelRef(value: unknown): value is ChannelRef {
   return typeof value === "object" && value !== null && typeof (value as ChannelRef).__channel__ === "number";
 }
 
+/** The path under the page's origin where every fake host of a session takes its calls. */
+export const hostPathPrefix = "/__tv_ipc__/";
+
 /**
  * Stands in for the host: installs the document-start object before the page's scripts,
  * records every call and answers it with the test's handlers.
+ *
+ * Calls arrive as ordinary requests to the page's own server under the host's base, which
+ * names the host: a document of an earlier test that is still winding down never reaches
+ * the host of the next one.
  */
 export class FakeHost {
   readonly calls: HostCall[] = [];
@@ -63,22 +71,23 @@ export class FakeHost {
     readonly page: Page,
     readonly origin: string,
     handlers: HostHandlers = {},
+    /** Part of the base path, unique per host of a page. */
+    readonly name = "host",
   ) {
     this.handlers = { ...defaultHandlers, ...handlers };
   }
 
   get base(): string {
-    return `${this.origin}/__tv_ipc__/`;
+    return `${this.origin}${hostPathPrefix}${this.name}/`;
   }
 
-  async install(): Promise<void> {
-    // The host's own document-start script, filled in for this origin.
-    await this.page.addInitScript({
+  /** Adds the host's own document-start script, filled in for this host; dispose of it before another host takes the page. */
+  async install(): Promise<{ dispose(): Promise<void> }> {
+    return this.page.addInitScript({
       content: `(function (__TV_INVOKE_KEY__, __TV_CALL_BASE__, __TV_PROTOCOL__, __TV_HOST__) {
         ${documentStart}
       })(${JSON.stringify(fakeInvokeKey)}, ${JSON.stringify(this.base)}, location.protocol, location.host);`,
     });
-    await this.page.route(`${this.base}**`, (route) => this.#answer(route));
   }
 
   /** Sets or replaces the answer of one command. */
@@ -107,42 +116,52 @@ export class FakeHost {
     );
   }
 
-  #record(request: Request): HostCall {
-    const url = new URL(request.url());
-    const command = decodeURIComponent(url.pathname.slice("/__tv_ipc__/".length));
-    const headers = request.headers();
-    const key = headers["x-tv-invoke-key"];
-    if (headers["content-type"]?.startsWith("application/octet-stream")) {
-      const beside = headers["x-tv-args"] ? JSON.parse(decodeURIComponent(headers["x-tv-args"])) : {};
-      return { command, args: beside, body: request.postDataBuffer() ?? Buffer.alloc(0), key };
-    }
-    const text = request.postData();
-    return { command, args: text ? JSON.parse(text) : {}, key };
-  }
-
-  async #answer(route: Route): Promise<void> {
-    const call = this.#record(route.request());
+  /** Takes one call from the page's server: path under the base, headers and body. */
+  async answer(request: IncomingMessage, response: ServerResponse): Promise<void> {
+    const body = await new Promise<Buffer>((done, fail) => {
+      const chunks: Buffer[] = [];
+      request.on("data", (chunk: Buffer) => chunks.push(chunk));
+      request.on("end", () => done(Buffer.concat(chunks)));
+      request.on("error", fail);
+    });
+    const call = this.#record(request, body);
     this.calls.push(call);
     this.#waiters = this.#waiters.filter((waiter) => {
       if (!waiter.test(call)) return true;
       waiter.done(call);
       return false;
     });
-    const json = (status: number, value: unknown) =>
-      route.fulfill({ status, contentType: "application/json", body: JSON.stringify(value ?? null) });
+    const reply = (status: number, contentType: string, bytes: Buffer) => {
+      if (!response.destroyed) response.writeHead(status, { "Content-Type": contentType, "Cache-Control": "no-store" }).end(bytes);
+    };
+    const json = (status: number, value: unknown) => reply(status, "application/json", Buffer.from(JSON.stringify(value ?? null)));
     if (call.key !== fakeInvokeKey) return json(403, "invalid invoke key");
     const handler = this.handlers[call.command];
     if (!handler) return json(400, `Command ${call.command} not found`);
     try {
       const value = await handler(call.args, call);
       call.answer = value;
-      if (value instanceof RawAnswer) {
-        return route.fulfill({ status: 200, contentType: "application/octet-stream", body: Buffer.from(value.bytes) });
-      }
+      if (value instanceof RawAnswer) return reply(200, "application/octet-stream", Buffer.from(value.bytes));
       return json(200, value);
     } catch (error) {
       call.answer = error instanceof Error ? error.message : error;
       return json(400, call.answer);
     }
+  }
+
+  #record(request: IncomingMessage, body: Buffer): HostCall {
+    const url = new URL(request.url ?? "/", this.origin);
+    const command = decodeURIComponent(url.pathname.slice(new URL(this.base).pathname.length));
+    const header = (name: string) => {
+      const value = request.headers[name];
+      return Array.isArray(value) ? value.join(", ") : value;
+    };
+    const key = header("x-tv-invoke-key");
+    if (header("content-type")?.startsWith("application/octet-stream")) {
+      const beside = header("x-tv-args") ? JSON.parse(decodeURIComponent(header("x-tv-args")!)) : {};
+      return { command, args: beside, body, key };
+    }
+    const text = body.toString("utf8");
+    return { command, args: text ? JSON.parse(text) : {}, key };
   }
 }

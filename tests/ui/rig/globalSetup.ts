@@ -1,21 +1,23 @@
 import type { TestProject } from "vitest/node";
+import { launchBrowserServer } from "./browser";
 import { ensureExport } from "./exportBuild";
 import { ensureFixtures } from "./fixtureBuild";
-import { startStaticServer } from "./staticServer";
 
 declare module "vitest" {
   export interface ProvidedContext {
-    uiOrigin: string;
+    uiBrowserEndpoint: string;
     uiExportDir: string;
+    uiFixturesDir: string;
   }
 }
 
-/** Builds or reuses the export and the fixture pages once per run and serves them on 127.0.0.1. */
+/** Builds or reuses the export and the fixture pages, and starts the run's one Chromium. */
 export default async function setup(project: TestProject) {
-  const dir = ensureExport();
+  const dir = ensureExport(undefined, { quiet: true });
   const fixtures = await ensureFixtures();
-  const server = await startStaticServer(dir, { "/__fixtures__/": fixtures });
-  project.provide("uiOrigin", server.origin);
+  const browser = await launchBrowserServer();
+  project.provide("uiBrowserEndpoint", browser.wsEndpoint);
   project.provide("uiExportDir", dir);
-  return () => server.close();
+  project.provide("uiFixturesDir", fixtures);
+  return () => browser.close();
 }

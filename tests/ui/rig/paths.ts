@@ -1,11 +1,11 @@
-import { isAbsolute, resolve } from "node:path";
+import { resolve } from "node:path";
+import { exportDir as exportFolder, projectRoot } from "../../../scripts/export.mjs";
 
-export const projectRoot = resolve(__dirname, "../../..");
+export { projectRoot };
 
 /** The static export under test: TV_EXPORT_DIR (relative to the project), default out/. */
 export function exportDir(): string {
-  const dir = process.env.TV_EXPORT_DIR || "out";
-  return isAbsolute(dir) ? dir : resolve(projectRoot, dir);
+  return exportFolder();
 }
 
 /** Where fixture pages are bundled, one folder per export folder so parallel runs never share. */

@@ -1,10 +1,11 @@
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync } from "node:fs";
+import type { IncomingMessage, ServerResponse } from "node:http";
 import { join } from "node:path";
 import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, expect, inject } from "vitest";
-import { FakeHost, type HostHandlers } from "./fakeHost";
+import { FakeHost, hostPathPrefix, type HostHandlers } from "./fakeHost";
 import { artifactsDir } from "./paths";
+import { startStaticServer, type StaticServer } from "./staticServer";
 
 export type ColorScheme = "light" | "dark";
 
@@ -13,7 +14,10 @@ export interface OpenOptions {
   handlers?: HostHandlers;
   colorScheme?: ColorScheme;
   viewport?: { width: number; height: number };
-  /** Runs after the fake host is installed and before the page loads (a fake clock, say). */
+  /**
+   * Runs after the fake host is installed and before the page loads (a fake clock, say). What it
+   * does may outlast a navigation, so such a page gets a browser context of its own.
+   */
   beforeLoad?: (page: Page) => Promise<void>;
 }
 
@@ -26,38 +30,71 @@ export interface OpenPage {
   errors: Error[];
 }
 
-const launchFlags = [
-  "--headless",
-  "--no-sandbox",
-  "--disable-gpu",
-  "--disable-quic",
-  "--no-first-run",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-];
+const defaultViewport = { width: 1000, height: 650 };
 
-export async function launchChromium(): Promise<{ browser: Browser; close(): Promise<void> }> {
-  // launch() already starts Chromium on a fresh profile of its own; the explicit folder keeps
-  // the profile out of the shared /tmp listing and is removed at the end.
-  const profile = mkdtempSync(join(tmpdir(), "tv-ui-profile-"));
-  const browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    args: [...launchFlags, `--disk-cache-dir=${join(profile, "cache")}`],
-    env: { ...process.env, HOME: profile },
+/** Resolves once every web font the page has asked for so far is in, and the frame after it is laid out. */
+export async function fontsSettled(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    await document.fonts.ready;
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
   });
-  return {
-    browser,
-    close: async () => {
-      await browser.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
-  };
 }
 
 /**
- * Browser test session for one test file: one Chromium for the file, a fresh context per
- * page, and after every test a check that no request left the page's own origin.
+ * Resolves once React has rendered the page (hydrated the export, or rendered a fixture) and
+ * the work that rendering scheduled has run: effects, and what their updates render in turn.
+ * React schedules that work as message-channel tasks, which run in order; a few posted after
+ * it therefore run after it, however slow the machine is.
+ */
+export async function reactSettled(page: Page): Promise<void> {
+  await page.waitForFunction(() => {
+    const probe = document.getElementById("root")?.firstElementChild ?? document.body;
+    return !!probe && Object.keys(probe).some((key) => key.startsWith("__reactFiber$"));
+  });
+  await scheduledWorkDone(page);
+}
+
+function scheduledWorkDone(page: Page): Promise<void> {
+  return page.evaluate(async () => {
+    for (let round = 0; round < 3; round++) {
+      await new Promise<void>((done) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+          channel.port1.close();
+          done();
+        };
+        channel.port2.postMessage(null);
+      });
+    }
+  });
+}
+
+/** The path that answers a page's round trip with nothing; no host records it. */
+export const settlePath = `${hostPathPrefix}settled`;
+
+/**
+ * For a check that something does NOT happen: resolves once the work the page has scheduled so
+ * far has run, and a round trip from the page to its server has come back after the host calls
+ * that work made.
+ */
+export async function pageSettled(page: Page): Promise<void> {
+  await scheduledWorkDone(page);
+  await page.evaluate((path) => fetch(path, { method: "POST" }).then(() => undefined), settlePath);
+}
+
+/** A page and what belongs to it: its context, the host script it runs and whom its events go to. */
+interface Tab {
+  context: BrowserContext;
+  page: Page;
+  opened?: OpenPage;
+  hostScript?: { dispose(): Promise<void> };
+}
+
+/**
+ * Browser test session for one test file. The run has one Chromium (started by the global
+ * setup); the file has one page that every test opens anew by navigation, served with the
+ * fake host by a server of the file's own. After every test it checks that no request left
+ * the page's own origin.
  *
  *   const ui = useUiSession();
  *   it("...", async () => {
@@ -66,55 +103,111 @@ export async function launchChromium(): Promise<{ browser: Browser; close(): Pro
  *   });
  */
 export function useUiSession() {
-  let chromiumHandle: Awaited<ReturnType<typeof launchChromium>> | undefined;
-  let contexts: BrowserContext[] = [];
+  let browser: Browser | undefined;
+  let server: StaticServer | undefined;
+  let shared: Tab | undefined;
+  let ownTabs: Tab[] = [];
   let outside: string[] = [];
-  const origin = inject("uiOrigin");
+  const hosts = new Map<string, FakeHost>();
+  let hostCount = 0;
+
+  function answer(request: IncomingMessage, response: ServerResponse) {
+    if (request.url === settlePath) {
+      response.writeHead(204).end();
+      return;
+    }
+    const name = decodeURIComponent((request.url ?? "").slice(hostPathPrefix.length).split("/")[0]);
+    const host = hosts.get(name);
+    if (!host) {
+      // A document of an earlier test: its host has gone.
+      response.writeHead(410, { "Content-Type": "application/json" }).end(JSON.stringify("host gone"));
+      return;
+    }
+    void host.answer(request, response);
+  }
 
   beforeAll(async () => {
-    chromiumHandle = await launchChromium();
+    server = await startStaticServer(inject("uiExportDir"), {
+      mounts: { "/__fixtures__/": inject("uiFixturesDir") },
+      handlerPrefix: hostPathPrefix,
+      handle: answer,
+    });
+    browser = await chromium.connect(inject("uiBrowserEndpoint"));
   });
 
+  // Ends the test's document before its checks, so that nothing it still does reaches the next test.
   afterEach(async () => {
-    await Promise.all(contexts.map((context) => context.close()));
-    contexts = [];
+    await Promise.all(ownTabs.map((tab) => tab.context.close()));
+    ownTabs = [];
+    if (shared && shared.page.url() !== "about:blank") await shared.page.goto("about:blank");
+    hosts.clear();
     const left = outside;
     outside = [];
     expect(left, "requests that left the page's own origin").toEqual([]);
   });
 
   afterAll(async () => {
-    await chromiumHandle?.close();
+    await shared?.context.close();
+    shared = undefined;
+    await browser?.close();
+    await server?.close();
   });
 
-  async function open(path = "/", options: OpenOptions = {}): Promise<OpenPage> {
-    if (!chromiumHandle) throw new Error("useUiSession() must be called at the top of the test file");
-    const context = await chromiumHandle.browser.newContext({
-      colorScheme: options.colorScheme ?? "light",
-      viewport: options.viewport ?? { width: 1000, height: 650 },
-      serviceWorkers: "block",
-    });
-    contexts.push(context);
-    // Registered first so that the more specific routes below take precedence.
-    await context.route("**/*", (route) => {
-      const url = route.request().url();
-      if (new URL(url).origin === origin) return route.continue();
-      outside.push(url);
-      return route.abort("blockedbyclient");
+  async function newTab(): Promise<Tab> {
+    if (!browser || !server) throw new Error("useUiSession() must be called at the top of the test file");
+    const context = await browser.newContext({ viewport: defaultViewport, serviceWorkers: "block" });
+    const origin = server.origin;
+    // Listened to, not intercepted: interception would turn off the browser's cache and cost a
+    // round trip through the test process for every file the page loads.
+    context.on("request", (request) => {
+      const url = request.url();
+      if (new URL(url).origin !== origin) outside.push(url);
     });
     const page = await context.newPage();
-    const host = new FakeHost(page, origin, options.handlers);
-    await host.install();
+    const tab: Tab = { context, page };
+    page.on("console", (message) => tab.opened?.console.push(`${message.type()}: ${message.text()}`));
+    page.on("pageerror", (error) => tab.opened?.errors.push(error));
+    return tab;
+  }
+
+  async function open(path = "/", options: OpenOptions = {}): Promise<OpenPage> {
+    if (!server) throw new Error("useUiSession() must be called at the top of the test file");
+    let tab: Tab;
+    if (options.beforeLoad) {
+      tab = await newTab();
+      ownTabs.push(tab);
+    } else {
+      shared ??= await newTab();
+      tab = shared;
+      // What the last test changed in the page that a navigation keeps.
+      if (tab.page.url() !== "about:blank") await tab.page.goto("about:blank");
+      await tab.context.clearPermissions();
+      await tab.page.mouse.move(-1, -1);
+    }
+    const { page } = tab;
+    await page.setViewportSize(options.viewport ?? defaultViewport);
+    await page.emulateMedia({ colorScheme: options.colorScheme ?? "light" });
+
+    const host = new FakeHost(page, server.origin, options.handlers, `h${++hostCount}`);
+    hosts.set(host.name, host);
+    await tab.hostScript?.dispose();
+    tab.hostScript = await host.install();
     const opened: OpenPage = { page, host, console: [], errors: [] };
-    page.on("console", (message) => opened.console.push(`${message.type()}: ${message.text()}`));
-    page.on("pageerror", (error) => opened.errors.push(error));
+    tab.opened = opened;
     await options.beforeLoad?.(page);
-    await page.goto(origin + path, { waitUntil: "load" });
+    await page.goto(server.origin + path, { waitUntil: "load" });
+    // Tests act on what the user would meet: a page that answers input, in its own fonts.
+    await reactSettled(page);
+    await fontsSettled(page);
     return opened;
   }
 
   return {
-    origin,
+    /** The origin every page of this file is served from (known once the file's tests run). */
+    get origin(): string {
+      if (!server) throw new Error("the session starts before the file's first test");
+      return server.origin;
+    },
     open,
     /** Hands over the outside requests seen so far, so a test that expects one can check and clear it. */
     takeOutsideRequests: (): string[] => outside.splice(0),
