@@ -4,6 +4,8 @@ import { defineConfig } from "vitest/config";
 
 const app = fileURLToPath(new URL("./app", import.meta.url));
 const cores = availableParallelism();
+// Browser test files at once: TV_UI_WORKERS, else one core left to the browser and the runner.
+const uiWorkers = Number(process.env.TV_UI_WORKERS) || Math.max(1, Math.min(cores - 1, 6));
 
 export default defineConfig({
   resolve: { alias: { "@": app } },
@@ -23,7 +25,7 @@ export default defineConfig({
           name: "ui",
           include: ["tests/ui/**/*.test.ts"],
           globalSetup: ["tests/ui/rig/globalSetup.ts"],
-          maxWorkers: Math.max(1, Math.min(cores - 1, 6)),
+          maxWorkers: uiWorkers,
           isolate: false,
           testTimeout: 60_000,
           hookTimeout: 180_000,

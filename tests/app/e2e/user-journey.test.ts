@@ -253,7 +253,7 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to 
     user.answerSaveDialogs(null);
     await exportAs("SVGで保存");
     await until(() => user.dialogLog().length === asked + 1, "the save dialog");
-    await new Promise((r) => setTimeout(r, 1000));
+    await user.app.settled();
     expect(readdirSync(user.files).sort()).toEqual(before);
     expect((await user.notifications()).length).toBeLessThanOrEqual(shown);
     expect(await user.app.execute<string[]>("return [...document.querySelectorAll('.Toastify__toast')].map((t) => t.textContent).filter((t) => t.includes('失敗'));")).toEqual([]);

@@ -189,6 +189,26 @@ export class HostApp {
     );
   }
 
+  /**
+   * For a check that nothing more happens: resolves once the work the page has scheduled so far
+   * has run (the interface schedules it as message-channel tasks, which run in order) and a call
+   * to the host has come back after any call that work made.
+   */
+  async settled(): Promise<void> {
+    await this.session.executeAsync(
+      `const done = arguments[0];
+      let round = 0;
+      const next = () => {
+        if (round++ === 3) return done(null);
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => { channel.port1.close(); next(); };
+        channel.port2.postMessage(null);
+      };
+      next();`,
+    );
+    await this.invoke("plugin:app|name");
+  }
+
   /** Fetches a page address of our own scheme; answers status, content type and text length. */
   fetchAsset(path: string): Promise<{ status: number; contentType: string; text: string; headers: Record<string, string> }> {
     return this.session.executeAsync(

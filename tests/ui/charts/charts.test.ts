@@ -1,6 +1,6 @@
 // The three charts in their cards: every sample drawn in its own colour.
 import { describe, expect, it } from "vitest";
-import { screenshotBothSchemes, useUiSession } from "../rig";
+import { screenshotBothSchemes, useUiSession, whenStable } from "../rig";
 import { setSamples, threeSamples } from "./helpers";
 
 const ui = useUiSession();
@@ -34,8 +34,7 @@ describe("chart cards", () => {
     const { page, errors } = await ui.openFixture("charts/charts", { viewport: { width: 1200, height: 800 } });
     await setSamples(page, threeSamples);
     await page.waitForSelector("[data-testid=charts-column] svg[role=img]");
-    await page.waitForTimeout(200);
-    const [scatter, boxplot, histogram] = await marksByColor(page);
+    const [scatter, boxplot, histogram] = await whenStable(page, () => marksByColor(page));
 
     expect(scatter).toHaveLength(1);
     expect(scatter[0].map((c) => c.points)).toEqual(threeSamples.map((s) => s.data.length));
@@ -55,14 +54,12 @@ describe("chart cards", () => {
     const { page } = await ui.openFixture("charts/charts", { viewport: { width: 900, height: 700 } });
     await setSamples(page, threeSamples);
     await page.waitForSelector("[data-testid=charts-column] svg[role=img]");
-    await page.waitForTimeout(200);
-    const [, boxplot, histogram] = await marksByColor(page);
+    const [, boxplot, histogram] = await whenStable(page, () => marksByColor(page));
     expect(boxplot).toHaveLength(2);
     expect(histogram).toHaveLength(2);
 
     await setSamples(page, [{ label: "標本 1", data: [["abc", "1"]] }, { label: "標本 2", data: [] }]);
-    await page.waitForTimeout(200);
-    const titles = await page.locator("[data-testid=charts-column] [class*=_title_]").allTextContents();
+    const titles = await whenStable(page, () => page.locator("[data-testid=charts-column] [class*=_title_]").allTextContents());
     // Only the card headers remain: no panel has data.
     expect(titles.filter((t) => ["Length", "Width", "Q Value"].includes(t))).toEqual([]);
   });
@@ -94,14 +91,13 @@ describe("chart cards", () => {
     await setSamples(page, [{ label: "標本 1", data: [["10", "5"], ["20", "8"]] }]);
     await page.click("button[data-chart=scatter]");
     await page.waitForSelector("#modal-content svg[role=img] path[style*='--tn-purple']", { state: "attached" });
-    await page.waitForTimeout(200);
-    const geometry = await page.evaluate(() => {
+    const geometry = await whenStable(page, () => page.evaluate(() => {
       const svg = document.querySelector("#modal-content svg[role=img]")!;
       const d = svg.querySelector("path[style*='--tn-purple']")!.getAttribute("d")!;
       // Each circle's path starts one radius left of its centre.
       const centres = [...d.matchAll(/M([-\d.]+),([-\d.]+)/g)].map((m) => [Number(m[1]) + 5, Number(m[2])]);
       return { width: Number(svg.getAttribute("width")), height: Number(svg.getAttribute("height")), centres };
-    });
+    }));
     const [low, high] = geometry.centres;
     // Dialog padding: top 5, bottom 25, left 35, right 10.
     expect(low[0]).toBeCloseTo(35 + 50, 0);

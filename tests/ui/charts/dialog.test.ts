@@ -1,6 +1,6 @@
 // The chart dialog: opening from a card, the title editor, closing.
 import { describe, expect, it } from "vitest";
-import { screenshotBothSchemes, useUiSession } from "../rig";
+import { screenshotBothSchemes, useUiSession, whenStable } from "../rig";
 import { setSamples, storedTitles, threeSamples } from "./helpers";
 
 const ui = useUiSession();
@@ -11,8 +11,9 @@ describe("chart dialog", () => {
     await setSamples(page, threeSamples);
     await page.click(`button[data-chart=${key}]`);
     await page.waitForSelector("#modal-content svg[role=img]");
-    await page.waitForTimeout(400);
-    const legend = await page.locator("#modal-content [class*=ChartLegend] , #modal-content [class*=_legend_]").allTextContents();
+    const legend = await whenStable(page, () =>
+      page.locator("#modal-content [class*=ChartLegend] , #modal-content [class*=_legend_]").allTextContents(),
+    );
     expect(legend.join("|")).toContain("標本 1");
     await screenshotBothSchemes(page, `charts-dialog-${key}`);
     expect(await page.evaluate(() => document.body.style.overflow)).toBe("hidden");
@@ -30,8 +31,11 @@ describe("chart dialog", () => {
     await heading.locator("button").click();
     const input = heading.locator("input");
     await input.waitFor();
-    await page.waitForTimeout(50);
     // The whole text is selected, so typing replaces it.
+    await page.waitForFunction(() => {
+      const field = document.activeElement;
+      return field instanceof HTMLInputElement && field.value !== "" && field.selectionStart === 0 && field.selectionEnd === field.value.length;
+    });
     await page.keyboard.type("幅の比較 ");
     await page.keyboard.press("Enter");
     expect((await storedTitles(page)).boxplot).toBe("幅の比較 ");
@@ -71,8 +75,7 @@ describe("chart dialog", () => {
     const fiveNumber = await tenAt();
     await toggle.click();
     expect(await page.locator("#modal-content input[type=checkbox]").isChecked()).toBe(true);
-    await page.waitForTimeout(50);
-    const meanSd = await tenAt();
+    const meanSd = await whenStable(page, tenAt);
     // Mean − SD (2.5) lies below the minimum 10.
     expect(meanSd).toBeGreaterThan(fiveNumber + 20);
     await page.keyboard.press("Escape");

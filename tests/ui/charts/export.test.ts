@@ -3,13 +3,14 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactsDir, useUiSession, type HostCall, type OpenPage } from "../rig";
+import { artifactsDir, pageSettled, useUiSession, whenStable, type HostCall, type OpenOptions, type OpenPage } from "../rig";
 import { setSamples, threeSamples } from "./helpers";
 
 const ui = useUiSession();
 
-async function openDialog(chart: string, handlers: OpenPage["host"]["handlers"] = {}) {
+async function openDialog(chart: string, handlers: OpenPage["host"]["handlers"] = {}, beforeLoad?: OpenOptions["beforeLoad"]) {
   const opened = await ui.openFixture("charts/charts", {
+    beforeLoad,
     handlers: {
       "plugin:dialog|save": (args) => `/home/u/${(args.options as { defaultPath: string }).defaultPath}`,
       "plugin:fs|write_text_file": () => null,
@@ -21,7 +22,7 @@ async function openDialog(chart: string, handlers: OpenPage["host"]["handlers"] 
   await setSamples(opened.page, threeSamples);
   await opened.page.click(`button[data-chart=${chart}]`);
   await opened.page.waitForSelector("#modal-content svg[role=img]");
-  await opened.page.waitForTimeout(100);
+  await whenStable(opened.page, () => drawingWidths(opened.page));
   return opened;
 }
 
@@ -148,8 +149,9 @@ describe("chart export", () => {
   it("writes nothing and shows nothing when the save dialog is cancelled", async () => {
     const { page, host } = await openDialog("scatter", { "plugin:dialog|save": () => null });
     await chooseExport(page, "SVGで保存");
-    await host.waitForCall("plugin:dialog|save");
-    await page.waitForTimeout(300);
+    const save = await host.waitForCall("plugin:dialog|save");
+    await expect.poll(() => "answer" in save).toBe(true);
+    await pageSettled(page);
     const commands = host.calls.map((call: HostCall) => call.command).filter((c) => c !== "plugin:updater|check");
     expect(commands).toEqual(["plugin:dialog|save"]);
     expect(await toasts(page)).toEqual([]);
@@ -164,16 +166,19 @@ describe("chart export", () => {
     await chooseExport(page, "PNG(透過)で保存");
     const message = await host.waitForCall("plugin:dialog|message");
     expect(message.args).toEqual({ message: "画像の保存に失敗しました", title: "Tolvane Ventrel", kind: "error" });
-    await page.waitForTimeout(300);
+    await pageSettled(page);
     expect(await toasts(page)).toEqual([]);
     expect(console.some((line) => line.startsWith("error: 画像の保存中にエラーが発生しました:"))).toBe(true);
   });
 
   it("saves nothing when the dialog is closed during the JPEG wait, and reopens in its normal look", async () => {
-    const { page, host } = await openDialog("scatter");
+    // On a held clock the wait cannot end before the dialog is closed, however slow the machine.
+    const { page, host } = await openDialog("scatter", {}, (page) => page.clock.install({ time: 0 }));
+    await page.clock.pauseAt(10_000);
     await chooseExport(page, "JPGで保存");
     await page.keyboard.press("Escape");
-    await page.waitForTimeout(400);
+    await page.clock.runFor(1000);
+    await pageSettled(page);
     expect(host.callsOf("plugin:dialog|save")).toEqual([]);
     await page.click("button[data-chart=scatter]");
     expect(await page.locator("#modal-root").getAttribute("class")).not.toContain("capturing");

@@ -1,21 +1,22 @@
 // The charts on the real page: cards beside the result card, the narrow-window layouts.
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { screenshotBothSchemes, useUiSession } from "../rig";
+import { screenshotBothSchemes, useUiSession, whenStable } from "../rig";
 import { threeSamples } from "./helpers";
 
 const ui = useUiSession();
 
-/** Pastes the rows into the page as the clipboard would, one sample's rows at a time. */
+/** Pastes the rows into the page as the clipboard would, one sample's rows at a time, and waits until the page took them. */
 async function pasteRows(page: Page, rows: string[][]) {
-  // The page empties the selected sample once when it is first shown; paste after that.
+  // The page empties the selected sample once when it is first shown (the rig opens it once
+  // that has run); paste after that.
   await page.getByText("数値を入力またはペースト").waitFor();
-  await page.waitForTimeout(100);
   await page.evaluate((text) => {
     const data = new DataTransfer();
     data.setData("text/plain", text);
     document.body.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
   }, rows.map((row) => row.join("\t")).join("\n"));
+  await expect.poll(() => page.getByTestId("output-text").textContent()).toContain(`n = ${rows.length},`);
 }
 
 const column = (page: Page) => page.locator("[data-testid=charts-column]");
@@ -34,7 +35,7 @@ describe("charts on the page", () => {
     const { page, errors } = await ui.open("/");
     await pasteRows(page, threeSamples[0].data);
     await column(page).locator("svg[role=img]").first().waitFor();
-    await page.waitForTimeout(300);
+    await whenStable(page, () => drawingSizes(page));
     const titles = await column(page).locator("h2").allTextContents();
     expect(titles).toEqual(["傾向を見る", "標本を比較する", "分布を見る"]);
     await screenshotBothSchemes(page, "charts-page-1000x650");
@@ -48,13 +49,12 @@ describe("charts on the page", () => {
   it("pages between result and charts at 800 × 600, measuring the charts when they are shown", async () => {
     const { page } = await ui.open("/", { viewport: { width: 800, height: 600 } });
     await pasteRows(page, threeSamples[0].data);
-    await page.waitForTimeout(300);
     expect(await column(page).isVisible()).toBe(false);
     const [left, right] = await page.locator("nav button").all();
     expect(await left.isDisabled()).toBe(true);
     await right.click();
     await column(page).locator("svg[role=img]").first().waitFor();
-    await page.waitForTimeout(300);
+    await whenStable(page, () => drawingSizes(page));
     expect(await right.isDisabled()).toBe(true);
     await screenshotBothSchemes(page, "charts-page-800x600");
     const sizes = await drawingSizes(page);
@@ -66,7 +66,6 @@ describe("charts on the page", () => {
   it("reduces the cards to their headers at 600 × 400, and a click anywhere on one opens it", async () => {
     const { page } = await ui.open("/", { viewport: { width: 600, height: 400 } });
     await pasteRows(page, threeSamples[0].data);
-    await page.waitForTimeout(300);
     await page.locator("nav button").nth(1).click();
     await column(page).waitFor();
     const contents = await column(page).locator("[class*=chartContent]").evaluateAll((els) =>
@@ -78,7 +77,7 @@ describe("charts on the page", () => {
     const box = (await card.boundingBox())!;
     await page.mouse.click(box.x + 10, box.y + box.height - 6);
     await page.waitForSelector("#modal-content svg[role=img]");
-    await page.waitForTimeout(300);
+    await whenStable(page, () => page.locator("#modal-content svg[role=img]").count());
     expect(await page.evaluate(() => document.querySelector("#modal-root h2")?.firstChild?.textContent)).toBe("分布を見る");
     // The dialog always shows all three panels.
     expect(await page.locator("#modal-content svg[role=img]").count()).toBe(3);

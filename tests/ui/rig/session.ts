@@ -69,6 +69,27 @@ function scheduledWorkDone(page: Page): Promise<void> {
   });
 }
 
+/**
+ * Reads a value until it stops changing, a layout that has come to rest, and returns it: two
+ * reads agree that have two animation frames and the timers due by then between them.
+ */
+export async function whenStable<T>(page: Page, read: () => Promise<T>, timeout = 15_000): Promise<T> {
+  const end = Date.now() + timeout;
+  let value = await read();
+  for (;;) {
+    await page.evaluate(
+      () =>
+        new Promise<void>((done) =>
+          requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => done()))),
+        ),
+    );
+    const next = await read();
+    if (JSON.stringify(next) === JSON.stringify(value)) return next;
+    if (Date.now() > end) throw new Error(`still changing: ${JSON.stringify(next)}`);
+    value = next;
+  }
+}
+
 /** The path that answers a page's round trip with nothing; no host records it. */
 export const settlePath = `${hostPathPrefix}settled`;
 
