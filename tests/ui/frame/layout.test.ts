@@ -229,18 +229,22 @@ describe("notification area", () => {
 
   it("waits while the pointer rests on a notification, and a click closes it", async () => {
     const { page } = await ui.openFixture("frame/notifications");
-    // The notification's time runs on the page's animation clock; run that clock twenty times
-    // as fast, and wait until it has gone well past the notification's time.
+    // The notification's time runs on the page's animation clock: held to a tenth of its pace
+    // until the pointer rests on it, then run twenty times as fast until well past that time.
     const devtools = await page.context().newCDPSession(page);
     await devtools.send("Animation.enable");
-    await devtools.send("Animation.setPlaybackRate", { playbackRate: 20 });
+    await devtools.send("Animation.setPlaybackRate", { playbackRate: 0.1 });
     try {
       await page.click("#first");
       const toast = page.locator(".Toastify__toast");
+      // Its slide-in is only how it arrives: end it, so the pointer can rest on it at once.
+      await toast.evaluate((element) => element.getAnimations().forEach((animation) => animation.finish()));
       await toast.hover();
+      await devtools.send("Animation.setPlaybackRate", { playbackRate: 20 });
       const from = await page.evaluate(() => Number(document.timeline.currentTime));
       await page.waitForFunction((start) => Number(document.timeline.currentTime) - start > 2500, from);
       expect(await toast.count()).toBe(1);
+      expect(await toast.getAttribute("data-in")).toBe("true");
       await toast.click();
       await expect.poll(() => toast.count(), { timeout: 10_000 }).toBe(0);
     } finally {
