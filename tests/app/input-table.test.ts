@@ -61,6 +61,8 @@ describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () =
       "const r = arguments[0].getBoundingClientRect(); return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };",
       cell,
     );
+    // The page builds each native menu ahead through the host; right-click once that is done.
+    await app.settled();
     const before = visibleWindows();
     xdotool("mousemove", "--window", windowId, String(x), String(y));
     xdotool("click", "3");

@@ -170,6 +170,8 @@ export class UserSession {
 
   /** Right-clicks the element and picks the native menu's entry at `position` (from 1) by keyboard. */
   async chooseFromContextMenu(element: ElementRef, position: number): Promise<void> {
+    // The page builds each native menu ahead through the host; right-click once that is done.
+    await this.app.settled();
     const before = this.visibleWindows();
     await this.pointerClick(element, 3);
     await until(() => this.visibleWindows().some((id) => !before.includes(id)), "the context menu");

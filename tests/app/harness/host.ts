@@ -135,13 +135,18 @@ export class HostApp {
     return app;
   }
 
-  /** Waits until the page is loaded and the host's document-start object is in place. */
+  /**
+   * Waits until the page is loaded, the host's document-start object is in place and the
+   * interface answers input: React has hydrated the page and run the effects of that render
+   * (which attach the page's own listeners).
+   */
   async waitForPage(timeoutMs = 30_000): Promise<void> {
     await until(
       async () => {
         try {
           const ready = await this.session.execute<boolean>(
-            "return document.readyState === 'complete' && !!window.__TV_IPC__;",
+            `return document.readyState === 'complete' && !!window.__TV_IPC__ &&
+              Object.keys(document.body).some((key) => key.startsWith('__reactFiber$'));`,
           );
           return ready ? true : undefined;
         } catch {
@@ -150,6 +155,23 @@ export class HostApp {
       },
       "the page",
       timeoutMs,
+    );
+    await this.scheduledWorkDone();
+  }
+
+  // React schedules its work as message-channel tasks, which run in order; a few posted after it
+  // run after it, however slow the machine is.
+  private async scheduledWorkDone(): Promise<void> {
+    await this.session.executeAsync(
+      `const done = arguments[0];
+      let round = 0;
+      const next = () => {
+        if (round++ === 3) return done(null);
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => { channel.port1.close(); next(); };
+        channel.port2.postMessage(null);
+      };
+      next();`,
     );
   }
 
@@ -195,17 +217,7 @@ export class HostApp {
    * to the host has come back after any call that work made.
    */
   async settled(): Promise<void> {
-    await this.session.executeAsync(
-      `const done = arguments[0];
-      let round = 0;
-      const next = () => {
-        if (round++ === 3) return done(null);
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => { channel.port1.close(); next(); };
-        channel.port2.postMessage(null);
-      };
-      next();`,
-    );
+    await this.scheduledWorkDone();
     await this.invoke("plugin:app|name");
   }
 

@@ -23,9 +23,9 @@ async function shownLabel(page: Page) {
 const labelTexts = "右端のラベルはここまで長い左端の側中央コピーしました!リセット遅れて表示数値を入力してください幅一行目とても長い説明の文です。";
 
 /**
- * Hovers the trigger and waits for its label, placed with the label's final size. A label is
- * placed once, with the size it has when it shows; so the web fonts its glyphs need are loaded
- * first (the page asks for a font only once a glyph of it is drawn).
+ * Hovers the trigger and waits for its label, placed with the label's final size: the web fonts
+ * its glyphs need are loaded first (a page asks for a font only once a glyph of it is drawn), so
+ * the label is measured where it rests, not while it still moves to follow a late font.
  */
 async function hoverForMeasure(page: Page, selector: string) {
   await page.evaluate(async (text) => {
