@@ -72,4 +72,22 @@ describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () =
     expect(await fieldValues("length")).toEqual(["12"]);
     expect(await fieldValues("width")).toEqual(["6"]);
   });
+
+  it("keeps the row's native menu open when a held right button comes up", async () => {
+    const cell = await element("return document.querySelector('[data-row-index=\"0\"]');");
+    const { x, y } = await app.execute<{ x: number; y: number }>(
+      "const r = arguments[0].getBoundingClientRect(); return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };",
+      cell,
+    );
+    await app.settled();
+    const before = visibleWindows();
+    xdotool("mousemove", "--window", windowId, String(x), String(y));
+    // As a person clicks: the menu appears while the button is still down.
+    xdotool("mousedown", "3");
+    await until(() => visibleWindows().some((id) => !before.includes(id)), "the context menu");
+    xdotool("mouseup", "3");
+    // Only a menu still open after the release takes these keys and deletes the row.
+    xdotool("key", "--delay", "40", "Down", "Return");
+    await until(async () => (await fieldValues("length")).length === 0, "the row to go");
+  });
 });

@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 
+#include "shell/platform/gtk/button_press_memory.hpp"
 #include "shell/platform/menus.hpp"
 
 namespace tv::shell::platform {
@@ -37,10 +38,11 @@ class GtkNativeMenu final : public NativeMenu {
       if (!pointer) return false;
       gdk_window_get_device_position(gdk_window, pointer, &rect.x, &rect.y, nullptr);
     }
-    // A menu shown from a host command has no triggering event, which the pointer variant of
-    // the popup needs; a one-pixel rectangle at the pointer gives the same placement.
+    // The page asks for the menu after the press that opened it, so the pointer variant of the
+    // popup has no event of its own; a one-pixel rectangle at the pointer gives its placement,
+    // and the remembered press keeps the menu open when that button comes up.
     gtk_menu_popup_at_rect(GTK_MENU(menu_), gdk_window, &rect, GDK_GRAVITY_NORTH_WEST,
-                           GDK_GRAVITY_NORTH_WEST, nullptr);
+                           GDK_GRAVITY_NORTH_WEST, tv::shell::gtk::last_button_press(toplevel));
     return true;
   }
 

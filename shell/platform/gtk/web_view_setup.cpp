@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "shell/core/origin.hpp"
+#include "shell/platform/gtk/button_press_memory.hpp"
 #include "shell/platform/gtk/web_view_guards.hpp"
 
 namespace tv::shell::gtk {
@@ -91,6 +92,7 @@ Result<WebKitWebView*> create_web_view(const WebViewSetup& setup) {
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, setup.developer_tools);
   guard_web_view(webview, setup.start_address);
+  remember_button_presses(GTK_WIDGET(webview));
   return webview;
 }
 
