@@ -11,6 +11,7 @@ APT_PACKAGES=(
   libgtest-dev googletest
   xvfb xauth xdotool xclip chromium
   python3
+  fonts-ipafont-gothic  # native menus and dialogs draw their Japanese with a system font
   g++-mingw-w64-x86-64-posix wine wine64 msitools
 )
 
