@@ -23,6 +23,11 @@ describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () =
   const element = (script: string) => until(() => app.execute<ElementRef | null>(script), script);
   const click = (target: ElementRef) =>
     app.session.client.request("POST", `/session/${app.session.id}/element/${elementKey(target)}/click`, {});
+  const firstRowCentre = async () =>
+    app.execute<{ x: number; y: number }>(
+      "const r = arguments[0].getBoundingClientRect(); return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };",
+      await element("return document.querySelector('[data-row-index=\"0\"]');"),
+    );
   const fieldValues = (column: string) =>
     app.execute<string[]>(`return [...document.querySelectorAll('input[data-column=${column}]')].map((i) => i.value);`);
 
@@ -56,11 +61,7 @@ describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () =
   });
 
   it("deletes a row through the row's native context menu", async () => {
-    const cell = await element("return document.querySelector('[data-row-index=\"0\"]');");
-    const { x, y } = await app.execute<{ x: number; y: number }>(
-      "const r = arguments[0].getBoundingClientRect(); return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };",
-      cell,
-    );
+    const { x, y } = await firstRowCentre();
     // The page builds each native menu ahead through the host; right-click once that is done.
     await app.settled();
     const before = visibleWindows();
@@ -74,11 +75,7 @@ describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () =
   });
 
   it("keeps the row's native menu open when a held right button comes up", async () => {
-    const cell = await element("return document.querySelector('[data-row-index=\"0\"]');");
-    const { x, y } = await app.execute<{ x: number; y: number }>(
-      "const r = arguments[0].getBoundingClientRect(); return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };",
-      cell,
-    );
+    const { x, y } = await firstRowCentre();
     await app.settled();
     const before = visibleWindows();
     xdotool("mousemove", "--window", windowId, String(x), String(y));

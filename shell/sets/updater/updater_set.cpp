@@ -125,10 +125,7 @@ class UpdaterSet final : public shell::CommandSet {
   shell::Result<void> download(const shell::Call& call, shell::AppHandle& app) {
     auto pending = pending_update(call, app);
     if (!pending) return std::unexpected(pending.error());
-    auto channel = progress_channel(call);
-    if (!channel) return std::unexpected(channel.error());
-    auto package = updater::download_verified_package((*pending)->update(), *settings_, http_,
-                                                      [&](Json m) { channel->send(std::move(m)); });
+    auto package = download_with_progress(call, **pending);
     if (!package) return std::unexpected(package.error());
     (*pending)->keep_verified_package(std::move(*package));
     call.responder.resolve(nullptr);
@@ -147,12 +144,18 @@ class UpdaterSet final : public shell::CommandSet {
   shell::Result<void> download_and_install(const shell::Call& call, shell::AppHandle& app) {
     auto pending = pending_update(call, app);
     if (!pending) return std::unexpected(pending.error());
-    auto channel = progress_channel(call);
-    if (!channel) return std::unexpected(channel.error());
-    auto package = updater::download_verified_package((*pending)->update(), *settings_, http_,
-                                                      [&](Json m) { channel->send(std::move(m)); });
+    auto package = download_with_progress(call, **pending);
     if (!package) return std::unexpected(package.error());
     return install_and_exit(*package, app);
+  }
+
+  // The verified package of the pending update, its progress sent on the call's channel.
+  shell::Result<std::vector<std::uint8_t>> download_with_progress(
+      const shell::Call& call, const PendingUpdateResource& pending) {
+    auto channel = progress_channel(call);
+    if (!channel) return std::unexpected(channel.error());
+    return updater::download_verified_package(pending.update(), *settings_, http_,
+                                              [&](Json m) { channel->send(std::move(m)); });
   }
 
   shell::Result<void> install_and_exit(const std::vector<std::uint8_t>& package,
