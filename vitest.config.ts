@@ -29,6 +29,8 @@ export default defineConfig({
           isolate: false,
           testTimeout: 60_000,
           hookTimeout: 180_000,
+          // A poll waits for what the page does, which takes seconds on a loaded machine.
+          expect: { poll: { timeout: 20_000 } },
         },
       },
       {
