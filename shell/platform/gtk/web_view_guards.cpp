@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "shell/core/origin.hpp"
+#include "shell/platform/web_view_menu_report.hpp"
 
 namespace tv::shell::gtk {
 namespace {
@@ -60,9 +61,13 @@ void keep_editing_entries(WebKitContextMenu* menu) {
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                          WebKitHitTestResult* hit, gpointer) {
   // Where the page shows a menu of its own it has prevented this one already.
-  if (!webkit_hit_test_result_context_is_editable(hit)) return TRUE;
-  keep_editing_entries(menu);
-  return webkit_context_menu_get_n_items(menu) == 0;
+  unsigned entries = 0;
+  if (webkit_hit_test_result_context_is_editable(hit)) {
+    keep_editing_entries(menu);
+    entries = webkit_context_menu_get_n_items(menu);
+  }
+  if (platform::report_web_view_menu) platform::report_web_view_menu(entries);
+  return entries == 0;
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -249,13 +249,13 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to 
   it("a cancelled save writes no file and shows no notification", async () => {
     const before = readdirSync(user.files).sort();
     const asked = user.dialogLog().length;
-    const shown = (await user.notifications()).length;
+    const shown = (await user.shownNotifications()).length;
     user.answerSaveDialogs(null);
     await exportAs("SVGで保存");
     await until(() => user.dialogLog().length === asked + 1, "the save dialog");
     await user.app.settled();
     expect(readdirSync(user.files).sort()).toEqual(before);
-    expect((await user.notifications()).length).toBeLessThanOrEqual(shown);
+    expect((await user.shownNotifications()).length).toBe(shown);
     expect(await user.app.execute<string[]>("return [...document.querySelectorAll('.Toastify__toast')].map((t) => t.textContent).filter((t) => t.includes('失敗'));")).toEqual([]);
   });
 

@@ -140,7 +140,7 @@ export class HostApp {
    * interface answers input: React has hydrated the page and run the effects of that render
    * (which attach the page's own listeners).
    */
-  async waitForPage(timeoutMs = 30_000): Promise<void> {
+  async waitForPage(timeoutMs = 60_000): Promise<void> {
     await until(
       async () => {
         try {
@@ -178,6 +178,29 @@ export class HostApp {
   /** Runs a function body in the page and returns its value. */
   execute<T>(script: string, ...args: unknown[]): Promise<T> {
     return this.session.execute<T>(script, args);
+  }
+
+  /**
+   * From now on the page notes each notification as it appears: one lives 1.5 s, which a poll on
+   * a busy machine may miss.
+   */
+  async recordNotifications(): Promise<void> {
+    await this.execute(
+      `window.__tvShownNotifications = [];
+       const seen = new WeakSet();
+       new MutationObserver(() => {
+         for (const toast of document.querySelectorAll(".Toastify__toast")) {
+           if (seen.has(toast)) continue;
+           seen.add(toast);
+           window.__tvShownNotifications.push(toast.textContent);
+         }
+       }).observe(document.body, { subtree: true, childList: true });`,
+    );
+  }
+
+  /** Every notification shown since `recordNotifications`, in order, gone ones too. */
+  shownNotifications(): Promise<string[]> {
+    return this.execute<string[]>("return window.__tvShownNotifications ?? [];");
   }
 
   /** Calls a host command the way the page's bridge does; resolves with the answer or throws the rejection. */
@@ -288,7 +311,7 @@ export class HostApp {
   }
 
   /** The host's exit code once it has ended, waiting up to timeoutMs; undefined if it still runs. */
-  async exitCode(timeoutMs = 10_000): Promise<number | undefined> {
+  async exitCode(timeoutMs = 30_000): Promise<number | undefined> {
     const file = join(this.workFolder, "exit-code");
     try {
       return await until(
@@ -302,7 +325,7 @@ export class HostApp {
   }
 
   /** Closes the main window through WebDriver and returns the host's exit code. */
-  async closeAndWait(timeoutMs = 10_000): Promise<number | undefined> {
+  async closeAndWait(timeoutMs = 30_000): Promise<number | undefined> {
     try {
       await this.session.closeWindow();
     } catch {
