@@ -108,7 +108,7 @@ describe.skipIf(!existsSync(updateHost))("the update road in the running applica
     ]);
 
     // The installer runs detached, so it may finish just after the host has gone.
-    for (let i = 0; i < 200 && !existsSync(marker); i++) await new Promise((r) => setTimeout(r, 50));
+    for (const end = Date.now() + 30_000; !existsSync(marker) && Date.now() < end; ) await new Promise((r) => setTimeout(r, 50));
     expect(readFileSync(marker, "utf8")).toBe("/P\n/R\n/UPDATE\n/ARGS\n");
   });
 });

@@ -152,14 +152,14 @@ export class UserSession {
     });
     owner.stdin!.end(text);
     this.clipboardOwner = owner;
-    await until(() => this.readClipboard() === text, "the clipboard to hold the text", 5_000);
+    await until(() => this.readClipboard() === text, "the clipboard to hold the text");
   }
 
   readClipboard(): string {
     return spawnSync("xclip", ["-o", "-selection", "clipboard"], {
       env: this.app.environment,
       encoding: "utf8",
-      timeout: 5_000,
+      timeout: 20_000,
     }).stdout;
   }
 

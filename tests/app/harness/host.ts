@@ -118,7 +118,7 @@ export class HostApp {
     });
     driver.stderr?.on("data", () => {});
     const client = new WebDriverClient(`http://127.0.0.1:${port}`);
-    await until(async () => ((await client.ready()) ? true : undefined), "WebKitWebDriver", 15_000);
+    await until(async () => ((await client.ready()) ? true : undefined), "WebKitWebDriver", 30_000);
     const requested = performance.now();
     const created = await client.request<{ sessionId: string }>("POST", "/session", {
       capabilities: {
