@@ -14,7 +14,8 @@ interface Label {
 }
 
 describe("fonts of the JPEG picture", () => {
-  it("draws every tick label as wide as the dialog's font draws it", async () => {
+  // The capture and the check both draw the whole dialog: a minute's work at a load of 60.
+  it("draws every tick label as wide as the dialog's font draws it", { timeout: 150_000 }, async () => {
     const { page, host } = await ui.openFixture("charts/charts", {
       handlers: {
         "plugin:dialog|save": () => "/home/u/picture.jpg",
