@@ -45,12 +45,13 @@ record() {
   stage_counts="$1 passed, $2 failed"
 }
 
-# The C++ tests, several at a time: each is a process of its own.
+# The C++ tests, several at a time: each is a process of its own, with the timeout its
+# registration gives it (--timeout serves one registered without).
 stage_ctest() {
   local log=artifacts/ctest.log
-  (cd "$BUILD_DIR" && bounded "$1" ctest --output-on-failure -j "$(nproc)") 2>&1 | tee "$log"
+  (cd "$BUILD_DIR" && bounded "$1" ctest --output-on-failure --timeout 300 -j "$(nproc)") 2>&1 | tee "$log"
   hit_limit "${PIPESTATUS[0]}" && stopped=1
-  local line total bad
+  local line total bad skipped
   line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -1)
   if [ -z "$line" ]; then
     record 0 1
@@ -58,7 +59,8 @@ stage_ctest() {
   fi
   bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
   total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
-  record $((total - bad)) "$bad"
+  skipped=$(grep -cE '^\s+[0-9]+ - .* \(Skipped\)$' "$log")
+  record $((total - bad - skipped)) "$bad"
 }
 
 # The Windows cross build (mingw-w64, build-windows/) and its tests under Wine.
