@@ -109,9 +109,9 @@ for step in setup build; do
   fi
 done
 for stage in "${STAGES[@]}"; do
-  echo "== $stage"
   start=$SECONDS
   limit=$(limit_of "$stage")
+  echo "== $stage (limit $limit s)"
   if [ "$limit" -le 0 ]; then
     record 0 1
     summary+=("$stage: not run, the test command's limit of $overall_limit s was spent")
