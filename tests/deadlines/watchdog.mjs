@@ -1,7 +1,8 @@
 // Runs on a thread of its own inside a vitest worker process, so that it keeps time even while
 // the test code holds the main thread in an endless synchronous loop. When the running test or
 // file outlives its limit, it names them on the process's error output and in the run's deadline
-// report, then ends the process: vitest then reports the file as failed.
+// report, then ends the process; vitest reports the worker's end as an error, and the report
+// makes tests/run-interface-tests.mjs count the hang as a failure.
 import { appendFileSync, writeSync } from "node:fs";
 import { parentPort, workerData } from "node:worker_threads";
 
