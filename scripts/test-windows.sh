@@ -21,15 +21,17 @@ fi
 
 # The first run makes the Wine prefix (some seconds, once). Then one Wine server and Wine's own
 # services serve every test program, which would otherwise each start their own; the services
-# start here, so they hold none of CTest's output pipes. All end by themselves five seconds
-# after the last test program.
+# start here, so they hold none of CTest's output pipes. They stay through gaps between test
+# programs, which a busy machine makes long, so that no program meets a server that is just
+# ending; they end with this script, or by themselves ten minutes after it was stopped.
 WINEPREFIX=$(bash scripts/wine-run.sh --print-prefix)
 export WINEPREFIX
 if [ ! -d "$WINEPREFIX" ]; then
   bash scripts/wine-run.sh wineboot --init </dev/null >/dev/null 2>&1 || { report 0 1; exit 1; }
 fi
 wineserver -w
-wineserver -p5 </dev/null >/dev/null 2>&1
+wineserver -p600 </dev/null >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null' EXIT
 bash scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1 || { report 0 1; exit 1; }
 
 log=$(mktemp)
