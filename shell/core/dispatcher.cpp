@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "shell/acl/dispatch_rule.hpp"
-#include "shell/core/test_commands.hpp"
 
 namespace tv::shell {
 
@@ -28,10 +27,7 @@ void CommandDispatcher::dispatch(Call call, AppHandle& app) {
           CommandSet* set = find_set(target.set);
           return set != nullptr && set->handle(call, app);
         },
-        [&]() {
-          if (run_test_command && run_test_command(call, app)) return true;
-          return router_ && router_(std::move(call));
-        });
+        [&]() { return router_ && router_(std::move(call)); });
     if (rejection) responder.reject(Json(*rejection));
   } catch (const std::exception& error) {
     // A handler that throws must not take the host down; its call fails instead.

@@ -9,6 +9,7 @@
 
 #include "shell/core/ipc.hpp"
 #include "shell/core/origin.hpp"
+#include "shell/core/test_commands.hpp"
 #include "shell/platform/event_loop.hpp"
 #include "shell/platform/gtk/web_view_setup.hpp"
 
@@ -21,8 +22,12 @@ Application::Application(ShellBuilder builder, Context context,
   auto sets = builder.take_sets();
   // The application's own sets are looked up first.
   for (auto& set : builtin_sets) sets.push_back(std::move(set));
+  CommandRouter router = [this, host_router = builder.router()](Call call) {
+    if (run_test_command && run_test_command(call, *this)) return true;
+    return host_router && host_router(std::move(call));
+  };
   dispatcher_ =
-      std::make_unique<CommandDispatcher>(std::move(sets), builder.router(), *context_.authority);
+      std::make_unique<CommandDispatcher>(std::move(sets), std::move(router), *context_.authority);
   server_ = std::make_unique<RequestServer>(
       *context_.assets, std::move(invoke_key), *dispatcher_, *this, queue_,
       [this] { return page_loads_ ? page_loads_->current() : CallingPage{}; });
