@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/core/json.hpp"
+#include "shell/core/resource_table.hpp"
 
 namespace tv::shell {
 
@@ -79,6 +80,7 @@ struct Call {
   Caller caller;
   Responder responder;
   std::shared_ptr<ChannelSink> channels;  // delivers channel messages to the calling page
+  PageLoadId page = kNoPageLoad;  // the load of the calling page; what it makes ends with it
 
   // "save" for "plugin:dialog|save"; the whole name when it has no "plugin:" prefix.
   std::string_view command_name() const;

@@ -8,6 +8,7 @@
 #include "shell/core/command_set.hpp"
 #include "shell/core/context.hpp"
 #include "shell/core/dispatcher.hpp"
+#include "shell/core/page_load.hpp"
 #include "shell/core/result.hpp"
 #include "shell/core/shell_builder.hpp"
 #include "shell/platform/gtk/main_thread_queue.hpp"
@@ -49,7 +50,7 @@ class Application final : public AppHandle {
   MainThreadQueue queue_;
   std::unique_ptr<RequestServer> server_;
   std::unique_ptr<ShellWindow> window_;
-  std::shared_ptr<ChannelSink> channel_sink_;
+  std::unique_ptr<PageLoads> page_loads_;
   int exit_code_ = 0;
 };
 

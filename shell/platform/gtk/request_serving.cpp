@@ -7,13 +7,13 @@ namespace tv::shell::gtk {
 
 RequestServer::RequestServer(const Assets& assets, std::string invoke_key,
                              CommandDispatcher& dispatcher, AppHandle& app, MainThreadQueue& queue,
-                             std::function<std::shared_ptr<ChannelSink>()> channels)
+                             std::function<CallingPage()> calling_page)
     : assets_(assets),
       invoke_key_(std::move(invoke_key)),
       dispatcher_(dispatcher),
       app_(app),
       queue_(queue),
-      channels_(std::move(channels)) {}
+      calling_page_(std::move(calling_page)) {}
 
 void RequestServer::serve_request(WebKitURISchemeRequest* request, gpointer server) {
   static_cast<RequestServer*>(server)->serve(request);
@@ -36,17 +36,20 @@ void RequestServer::serve_call(WebKitURISchemeRequest* request) {
     finish_request(request, std::move(head.error()));
     return;
   }
+  // The web process sends a page's requests before it tells of the next page's commit, so the
+  // load current now is the caller's, even when the body arrives after the page has gone.
   g_object_ref(request);
   read_body_async(
       request, kMaxCallBodyBytes,
-      [this, request, head = std::move(*head)](Result<Bytes, BodyFailure> body) mutable {
+      [this, request, head = std::move(*head),
+       page = calling_page_()](Result<Bytes, BodyFailure> body) mutable {
         Result<DecodedCall, HttpResponse> call =
             body ? read_call_body(std::move(head), std::move(*body))
                  : unexpected(body.error() == BodyFailure::too_large
                                   ? body_too_large_response()
                                   : json_response(400, Json("the call's body could not be read")));
         if (call) {
-          dispatch_call(request, std::move(*call));
+          dispatch_call(request, std::move(*call), std::move(page));
         } else {
           finish_request(request, std::move(call.error()));
         }
@@ -54,7 +57,8 @@ void RequestServer::serve_call(WebKitURISchemeRequest* request) {
       });
 }
 
-void RequestServer::dispatch_call(WebKitURISchemeRequest* request, DecodedCall call_data) {
+void RequestServer::dispatch_call(WebKitURISchemeRequest* request, DecodedCall call_data,
+                                  CallingPage page) {
   g_object_ref(request);
   Responder responder(
       [request](Answer answer) {
@@ -63,8 +67,12 @@ void RequestServer::dispatch_call(WebKitURISchemeRequest* request, DecodedCall c
       },
       [this](std::function<void()> task) { queue_.post(std::move(task)); });
   Caller caller{std::move(call_data.origin), "main", "main"};
-  Call call{std::move(call_data.command), std::move(call_data.arguments), std::move(caller),
-            responder, channels_()};
+  Call call{std::move(call_data.command),
+            std::move(call_data.arguments),
+            std::move(caller),
+            responder,
+            std::move(page.channels),
+            page.load};
   dispatcher_.dispatch(std::move(call), app_);
 }
 

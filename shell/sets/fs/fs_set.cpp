@@ -130,13 +130,15 @@ class FsSet final : public shell::CommandSet {
     }
     const Json& values = values_of(call);
     app.spawn([responder = call.responder, target = *std::move(path),
-               options = values.contains("options") ? values["options"] : Json(), &app] {
+               options = values.contains("options") ? values["options"] : Json(), &app,
+               page = call.page] {
       auto file = OpenFile::open(target, options);
       if (!file) {
         responder.reject(file.error());
         return;
       }
-      responder.resolve(app.resources().add(*std::move(file)));
+      // A file the page opened is closed when the page goes away.
+      responder.resolve(app.resources().add(*std::move(file), page));
     });
   }
 

@@ -8,6 +8,9 @@ add routes while the server runs:
    "stall": "answer" | "body"}
 "stall" makes the server go silent after reading the request ("answer") or after the headers and
 half of the body ("body"), until the client gives up (two minutes at most).
+"trickle": {"first": n, "gate": "/path", "bytes": k, "seconds": s} sends the first n bytes of
+the body at once, waits until the file "gate" exists (two minutes at most), then sends the rest
+k bytes at a time with s seconds between pieces.
 A missing route answers 404 Not Found. Every request is appended to <routes>/requests.log
 as one JSON line with its path and headers. The chosen port is printed as "PORT <n>".
 """
@@ -18,6 +21,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 
 STALL_LIMIT_SECONDS = 120
 
@@ -39,6 +43,21 @@ def make_handler(routes):
                     pass
             except (OSError, ssl.SSLError):
                 pass
+
+        def trickle(self, body, pace):
+            first = pace.get("first", 0)
+            self.wfile.write(body[:first])
+            self.wfile.flush()
+            gate = pace.get("gate")
+            waited = 0.0
+            while gate and not os.path.exists(gate) and waited < STALL_LIMIT_SECONDS:
+                time.sleep(0.02)
+                waited += 0.02
+            step = max(1, pace.get("bytes", 1))
+            for i in range(first, len(body), step):
+                time.sleep(pace.get("seconds", 0))
+                self.wfile.write(body[i:i + step])
+                self.wfile.flush()
 
         def do_GET(self):
             name = self.path.lstrip("/").split("?")[0]
@@ -80,6 +99,8 @@ def make_handler(routes):
                     piece = body[i:i + step]
                     self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
                 self.wfile.write(b"0\r\n\r\n")
+            elif "trickle" in route:
+                self.trickle(body, route["trickle"])
             elif stall == "body":
                 self.wfile.write(body[:len(body) // 2])
                 self.wfile.flush()
