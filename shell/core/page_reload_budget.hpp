@@ -8,8 +8,8 @@ namespace tv::shell {
 
 // Whether a page whose web process ended is loaded again. A page that takes its process down
 // again and again (a crash on load, memory it always exhausts) would keep the host reloading it
-// in a loop; after `limit` ends within `period` it is left as it is, the window and the page's
-// last picture kept.
+// in a loop; after `limit` ends within `period` it is left as it is: the window stays, showing the
+// page's last picture until WebKit next redraws the view (a resize draws it empty).
 class PageReloadBudget {
  public:
   using Clock = std::chrono::steady_clock;
