@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <thread>
 
 #include "shell/core/ipc.hpp"
 #include "shell/core/origin.hpp"
@@ -73,17 +71,13 @@ Result<void> Application::build() {
 
 int Application::run() {
   gtk_main();
+  workers_.stop_and_join();
   return exit_code_;
 }
 
 void Application::spawn(std::function<void()> task) {
-  std::thread([task = std::move(task)] {
-    try {
-      task();
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "a command task failed: %s\n", error.what());
-    }
-  }).detach();
+  // Refused only once the loop has ended; the call's dropped responder then rejects it.
+  (void)workers_.spawn(std::move(task));
 }
 
 Window* Application::window(const std::string& label) {

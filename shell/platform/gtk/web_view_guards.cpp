@@ -1,8 +1,10 @@
 #include "shell/platform/gtk/web_view_guards.hpp"
 
+#include <cstdio>
 #include <vector>
 
 #include "shell/core/origin.hpp"
+#include "shell/core/page_reload_budget.hpp"
 #include "shell/platform/web_view_menu_report.hpp"
 
 namespace tv::shell::gtk {
@@ -100,9 +102,16 @@ void on_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer sta
 }
 
 void on_web_process_terminated(WebKitWebView* webview, WebKitWebProcessTerminationReason reason,
-                               gpointer) {
-  // A crashed page would stay on the window as a stale picture.
-  if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) webkit_web_view_reload(webview);
+                               gpointer budget) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  // A crashed page would stay on the window as a stale picture; one that keeps crashing stays,
+  // rather than the host reloading it in a loop.
+  if (static_cast<PageReloadBudget*>(budget)->allows_reload_after_end(
+          PageReloadBudget::Clock::now())) {
+    webkit_web_view_reload(webview);
+    return;
+  }
+  std::fputs("the page's web process keeps ending; the page is not loaded again\n", stderr);
 }
 
 }  // namespace
@@ -113,8 +122,11 @@ void guard_web_view(WebKitWebView* webview, const std::string& start_address) {
   g_signal_connect(webview, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), start);
+  auto* budget = new PageReloadBudget();
+  g_object_set_data_full(G_OBJECT(webview), "tv-page-reload-budget", budget,
+                         [](gpointer data) { delete static_cast<PageReloadBudget*>(data); });
   g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
-                   nullptr);
+                   budget);
 }
 
 }  // namespace tv::shell::gtk

@@ -42,8 +42,10 @@ shell::Result<std::optional<PendingUpdate>> check_for_update(const CheckInputs& 
     auto url = fill_endpoint_placeholders(endpoint, values);
     if (!url) return std::unexpected(url.error());
     auto response = http_get(*url, "application/json", http);
-    if (!response) {  // a transport error: the next endpoint may still answer
-      remembered_error = response.error();
+    if (!response) {
+      // Stopped, the application is ending: no endpoint is asked after this one.
+      if (http.stop.stop_requested()) return std::unexpected(response.error());
+      remembered_error = response.error();  // a transport error: the next endpoint may answer
       continue;
     }
     const long status = response->head.status;

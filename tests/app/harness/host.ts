@@ -61,9 +61,9 @@ async function until<T>(probe: () => Promise<T | undefined>, what: string, timeo
 }
 
 // The driver only starts a binary; this wrapper runs the host as its child and writes its exit
-// code to a file, so a test can read how the process ended.
+// code and its standard error stream to files, so a test can read how the process ended.
 const wrapperScript = `#!/bin/sh
-"$TV_HARNESS_HOST" "$@" &
+"$TV_HARNESS_HOST" "$@" 2>>"$TV_HARNESS_STDERR_FILE" &
 child=$!
 echo $child > "$TV_HARNESS_PID_FILE"
 echo "$WEBKIT_INSPECTOR_SERVER" > "$TV_HARNESS_INSPECTOR_FILE"
@@ -108,6 +108,7 @@ export class HostApp {
       TV_HARNESS_HOST: binary,
       TV_HARNESS_EXIT_FILE: join(workFolder, "exit-code"),
       TV_HARNESS_PID_FILE: join(workFolder, "host-pid"),
+      TV_HARNESS_STDERR_FILE: join(workFolder, "host-stderr"),
       TV_HARNESS_INSPECTOR_FILE: join(workFolder, "inspector-address"),
       ...options.env,
     };
@@ -289,6 +290,12 @@ export class HostApp {
   /** The process id of the running host. */
   hostPid(): number {
     return Number(readFileSync(join(this.workFolder, "host-pid"), "utf8").trim());
+  }
+
+  /** What the host has written on its standard error stream so far. */
+  hostErrors(): string {
+    const file = join(this.workFolder, "host-stderr");
+    return existsSync(file) ? readFileSync(file, "utf8") : "";
   }
 
   /**

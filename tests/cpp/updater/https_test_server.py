@@ -7,7 +7,8 @@ add routes while the server runs:
    "body": "text" | "bodyFile": "/path", "length": "header" | "chunked" | "close" | "none",
    "stall": "answer" | "body"}
 "stall" makes the server go silent after reading the request ("answer") or after the headers and
-half of the body ("body"), until the client gives up (two minutes at most).
+half of the body ("body"), until the client gives up (two minutes at most); once silent it appends
+{"path", "stall"} to <routes>/stalls.log, so a test knows the client is waiting.
 "trickle": {"first": n, "gate": "/path", "bytes": k, "seconds": s} sends the first n bytes of
 the body at once, waits until the file "gate" exists (two minutes at most), then sends the rest
 k bytes at a time with s seconds between pieces.
@@ -35,7 +36,9 @@ def make_handler(routes):
         def log_message(self, *args):
             pass
 
-        def wait_for_client_to_leave(self):
+        def wait_for_client_to_leave(self, stall):
+            with log_lock, open(os.path.join(routes, "stalls.log"), "a") as log:
+                log.write(json.dumps({"path": self.path, "stall": stall}) + "\n")
             self.close_connection = True
             self.connection.settimeout(STALL_LIMIT_SECONDS)
             try:
@@ -77,7 +80,7 @@ def make_handler(routes):
             length = route.get("length", "header")
             stall = route.get("stall")
             if stall == "answer":
-                self.wait_for_client_to_leave()
+                self.wait_for_client_to_leave(stall)
                 return
 
             self.send_response(route.get("status", 200), route.get("reason"))
@@ -104,7 +107,7 @@ def make_handler(routes):
             elif stall == "body":
                 self.wfile.write(body[:len(body) // 2])
                 self.wfile.flush()
-                self.wait_for_client_to_leave()
+                self.wait_for_client_to_leave(stall)
             elif length != "none":
                 self.wfile.write(body)
 
