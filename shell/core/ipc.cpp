@@ -107,11 +107,16 @@ Result<CallHead, HttpResponse> read_call_head(const IpcRequest& request,
   if (type == "application/octet-stream") {
     const std::string* beside = find_header(request, kArgsHeader);
     if (!beside) return unexpected(malformed("a byte call needs the X-TV-Args header"));
-    auto values = parse_outside_json(percent_decode(*beside));
-    if (!values && values.error() == JsonRefusal::too_deep) {
+    const std::string text = percent_decode(*beside);
+    if (nests_deeper_than(text, kMaxJsonDepth)) {
       return unexpected(malformed("the X-TV-Args header nests deeper than " +
                                   std::to_string(kMaxJsonDepth) + " levels"));
     }
+    if (text.size() > kMaxArgsHeaderBytes) {
+      return unexpected(malformed("the X-TV-Args header is larger than " +
+                                  std::to_string(kMaxArgsHeaderBytes) + " bytes"));
+    }
+    auto values = parse_outside_json(text);
     if (!values || !values->is_object()) {
       return unexpected(malformed("the X-TV-Args header is not a JSON object"));
     }
@@ -166,7 +171,7 @@ HttpResponse json_response(int status, const Json& value) {
   return response;
 }
 
-HttpResponse answer_response(const Answer& answer) {
+HttpResponse answer_response(Answer answer) {
   switch (answer.kind) {
     case Answer::Kind::json:
       return json_response(200, answer.value);
@@ -174,7 +179,7 @@ HttpResponse answer_response(const Answer& answer) {
       HttpResponse response;
       response.headers = {{"Content-Type", "application/octet-stream"},
                           {"Access-Control-Allow-Origin", std::string(kOrigin)}};
-      response.body = answer.bytes;
+      response.body = std::move(answer.bytes);
       return response;
     }
     case Answer::Kind::error:
