@@ -17,6 +17,9 @@ inline constexpr std::string_view kInvokeKeyHeader = "x-tv-invoke-key";
 inline constexpr std::string_view kArgsHeader = "x-tv-args";
 // Larger bodies are refused before they are read to the end.
 inline constexpr std::size_t kMaxCallBodyBytes = 64u * 1024u * 1024u;
+// X-TV-Args carries a path and a few options; it is read with the call's head, on the main
+// thread, so it is kept far below what would take that thread a noticeable time.
+inline constexpr std::size_t kMaxArgsHeaderBytes = 64u * 1024u;
 
 // A fresh per-run invoke key: 32 random bytes as 64 lower-case hex digits; the error when the
 // system has no random bytes to give.
@@ -71,8 +74,8 @@ HttpResponse body_too_large_response();
 Result<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
                                               std::string_view invoke_key);
 
-// The HTTP answer of a settled call.
-HttpResponse answer_response(const Answer& answer);
+// The HTTP answer of a settled call; a byte answer's bytes move into it.
+HttpResponse answer_response(Answer answer);
 
 // A JSON answer with the given status (refusals and rejections).
 HttpResponse json_response(int status, const Json& value);

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +35,15 @@ class RequestServer {
 
  private:
   void serve_call(WebKitURISchemeRequest* request);
+  // Decodes on a worker; at most a few at once, the others wait in turn.
+  void decode_elsewhere(WebKitURISchemeRequest* request, CallHead head, Bytes body,
+                        CallingPage page);
+  void start_waiting_decodes();
+  // Dispatches the decoded call or answers its refusal; drops the request's reference.
+  void settle(WebKitURISchemeRequest* request, Result<DecodedCall, HttpResponse> call,
+              CallingPage page);
   void dispatch_call(WebKitURISchemeRequest* request, DecodedCall call, CallingPage page);
+  void answer(WebKitURISchemeRequest* request, Answer answer);
 
   const Assets& assets_;
   std::string invoke_key_;
@@ -41,6 +51,8 @@ class RequestServer {
   AppHandle& app_;
   MainThreadQueue& queue_;
   std::function<CallingPage()> calling_page_;
+  std::deque<std::function<void()>> waiting_decodes_;
+  std::size_t decoding_ = 0;
 };
 
 }  // namespace tv::shell::gtk

@@ -8,20 +8,13 @@ namespace {
 
 constexpr std::uint64_t kMaxManifestBytes = 4 * 1024 * 1024;
 
-// nlohmann reports a parse failure only by exception; it ends here as the check's error.
 shell::Result<Json> parse_body(const std::vector<std::uint8_t>& body) {
-  // A server's JSON is outside input too: nesting without end would overflow the stack while the
-  // parser builds it.
-  const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
-  if (shell::nests_deeper_than(text, shell::kMaxJsonDepth)) {
-    return std::unexpected("error decoding response body: the JSON nests deeper than " +
-                           std::to_string(shell::kMaxJsonDepth) + " levels");
-  }
-  try {
-    return Json::parse(body.begin(), body.end());
-  } catch (const Json::parse_error& e) {
-    return std::unexpected(std::string("error decoding response body: ") + e.what());
-  }
+  // A server's JSON is outside input too: read in time linear in its size, and refused when it
+  // nests without end.
+  auto json = shell::read_outside_json({reinterpret_cast<const char*>(body.data()), body.size()},
+                                       shell::kMaxJsonDepth);
+  if (!json) return std::unexpected("error decoding response body: " + json.error().message);
+  return std::move(*json);
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ class UpdaterSet final : public shell::CommandSet {
       call.responder.reject(settings_error_.value_or("the updater has not been set up"));
       return true;
     }
-    app.spawn([this, call, &app, step] {
+    // Moved, not copied: the arguments may be large, and copying them would hold the main thread.
+    app.spawn([this, call = std::move(call), &app, step] {
       shell::Result<void> done;
       try {
         done = (this->*step)(call, app);

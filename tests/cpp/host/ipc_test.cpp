@@ -176,4 +176,33 @@ TEST(PageScripts, CarryTheKeyAndDeliverInOrder) {
       R"(window.__TV_IPC__ && window.__TV_IPC__.deliver(7, {"event":"Progress","text":"</script>\u2028"});)");
 }
 
+TEST(DecodeCall, RefusesArgumentsOfMoreValuesThanAnyCallHolds) {
+  // A wide object and a long array at the limit and one value past it; commas and colons inside
+  // strings are no values.
+  const auto wide = [](std::size_t keys) {
+    std::string text = "{\"name\":\"x\"";
+    for (std::size_t i = 1; i < keys; ++i) text += ",\"k" + std::to_string(i) + "\":0";
+    return text + "}";
+  };
+  const auto array = [](std::size_t elements) {
+    std::string text = "{\"name\":[0";
+    for (std::size_t i = 2; i < elements; ++i) text += ",0";
+    return text + "]}";
+  };
+  const std::string refused = "\"the call's arguments hold more than 1000000 values\"";
+  EXPECT_TRUE(decode_call(json_call("/__tv_ipc__/greet", wide(500'000)), kKey));
+  EXPECT_TRUE(decode_call(json_call("/__tv_ipc__/greet", array(1'000'000)), kKey));
+  EXPECT_TRUE(decode_call(
+      json_call("/__tv_ipc__/greet", "{\"name\":\"" + std::string(3'000'000, ',') + "\"}"), kKey));
+  for (const auto& text : {wide(500'001), array(1'000'001)}) {
+    const auto decoded = decode_call(json_call("/__tv_ipc__/greet", text), kKey);
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(text_of(decoded.error()), refused);
+  }
+  // Deep text that is also long is refused for its depth, as before.
+  const auto deep = decode_call(
+      json_call("/__tv_ipc__/greet", std::string(300, '[') + std::string(2'000'000, ',')), kKey);
+  EXPECT_EQ(text_of(deep.error()), "\"the call's arguments nest deeper than 256 levels\"");
+}
+
 }  // namespace
