@@ -19,7 +19,6 @@ constexpr std::string_view kKeyFile =
     "untrusted comment: minisign public key B40D794A972842E9\n"
     "RWTpQiiXSnkNtGu77ef8LjM+M+ubaVOJZZcN/sl+zz6GNeiGbgVjXOlW\n";
 
-
 // The same two files in the Base64 forms the settings and the manifest carry.
 constexpr std::string_view kKeyBase64 =
     "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgQjQwRDc5NEE5NzI4NDJFOQpSV1RwUWlpWFNua050"

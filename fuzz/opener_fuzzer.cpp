@@ -16,10 +16,9 @@ using tv::shell::Scope;
 
 // The application's own scope: the address kinds of allow-default-urls.
 const Scope& default_urls() {
-  static const Scope scope{
-      {Json{{"url", "mailto:*"}}, Json{{"url", "tel:*"}}, Json{{"url", "http://*"}},
-       Json{{"url", "https://*"}}},
-      {}};
+  static const Scope scope{{Json{{"url", "mailto:*"}}, Json{{"url", "tel:*"}},
+                            Json{{"url", "http://*"}}, Json{{"url", "https://*"}}},
+                           {}};
   return scope;
 }
 

@@ -23,13 +23,13 @@ class RecordingSink : public shell::ChannelSink {
 // A call from the application's own page with the given JSON arguments; its answer goes nowhere.
 inline shell::Call page_call(std::string command, shell::Json arguments,
                              std::shared_ptr<RecordingSink> sink) {
-  shell::Responder responder([](shell::Answer) {},
-                             [](std::function<void()> task) { task(); });
+  shell::Responder responder([](shell::Answer) {}, [](std::function<void()> task) { task(); });
   shell::CallArguments values;
   values.json = std::move(arguments);
-  return shell::Call{std::move(command), std::move(values),
-                     shell::Caller{{shell::Origin::Kind::local, "tolvane://localhost/"}, "main", "main"},
-                     std::move(responder), std::move(sink)};
+  return shell::Call{
+      std::move(command), std::move(values),
+      shell::Caller{{shell::Origin::Kind::local, "tolvane://localhost/"}, "main", "main"},
+      std::move(responder), std::move(sink)};
 }
 
 }  // namespace tv::fuzz

@@ -35,7 +35,8 @@ struct PendingUpdate {
 // failure text the page receives.
 shell::Result<std::optional<PendingUpdate>> check_for_update(const CheckInputs& inputs);
 
-// An endpoint's answer read as JSON, as every check reads it; the error is the check's failure text.
+// An endpoint's answer read as JSON, as every check reads it; the error is the check's failure
+// text.
 shell::Result<Json> parse_manifest_body(const std::vector<std::uint8_t>& body);
 
 // What a decoded manifest offers: nothing unless it is newer than `current_version`, else the

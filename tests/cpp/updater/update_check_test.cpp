@@ -100,10 +100,11 @@ TEST_F(UpdateCheck, ADeeplyNestedManifestFailsTheCheckAndNothingElse) {
 }
 
 TEST_F(UpdateCheck, ANumberBeyondADoublesRangeFailsTheCheck) {
-  // The JSON reader throws these as out_of_range, not as a parse error; uncaught, it ended the host.
+  // The JSON reader throws it as out_of_range, not as a parse error; uncaught, it ended the host.
   const auto checked = failure(serving(
       "huge-number",
-      manifest(R"({"version":"1.0.4","size":1e400,"url":"https://127.0.0.1/p.zip","signature":"S"})")));
+      manifest(
+          R"({"version":"1.0.4","size":1e400,"url":"https://127.0.0.1/p.zip","signature":"S"})")));
   EXPECT_EQ(checked.rfind("error decoding response body: ", 0), 0u) << checked;
 }
 
