@@ -59,10 +59,17 @@ fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+# Stacks with names and lines; the sanitizers do not find the symbolizer on PATH by themselves.
+symbolizer=$(command -v "llvm-symbolizer-$clang_version" llvm-symbolizer | head -1)
+[ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-$(readlink -f "$symbolizer")}
+
+# The executions the last run of a log reports.
+runs_in() { grep -o 'stat::number_of_executed_units: *[0-9]*' "$1" | tail -1 | grep -o '[0-9]*$'; }
 
 run_one() {
   local name=$1 corpus="$build/corpus/$1" findings="$build/findings/$1" log="$build/logs/$1.log"
   mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+  : >"$log"
   if [ ! -d "fuzz/seeds/$name" ]; then
     echo "$name: FAILED, no seeds in fuzz/seeds/$name"
     return 1
@@ -72,15 +79,32 @@ run_one() {
     call_decoder | release_manifest | menu_items | dialog_options | fs_arguments | channel_argument)
       limits=(-max_len=1048576 -timeout=1 -dict=fuzz/json.dict) ;;
   esac
-  "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 "${limits[@]}" \
-    -rss_limit_mb=2048 -artifact_prefix="$findings/" "$corpus" "fuzz/seeds/$name" >"$log" 2>&1
-  local code=$?
-  local runs
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+  local binary="$build/fuzz/${name}_fuzzer" left=$seconds runs=0 stalls=0 code
+  while :; do
+    local started=$SECONDS
+    "$binary" -max_total_time="$left" -print_final_stats=1 "${limits[@]}" -rss_limit_mb=2048 \
+      -artifact_prefix="$findings/" "$corpus" "fuzz/seeds/$name" >>"$log" 2>&1
+    code=$?
+    runs=$((runs + $(runs_in "$log")))
+    left=$((left - (SECONDS - started)))
+    # libFuzzer's time limit is wall time: on a loaded machine a quick input can overrun it. An
+    # input that takes its time again when run alone is a finding; one that does not is a stall,
+    # and fuzzing goes on.
+    local unit
+    unit=$(ls -t "$findings"/timeout-* 2>/dev/null | head -1)
+    if ((code != 70)) || [ -z "$unit" ] || ! "$binary" "${limits[@]}" "$unit" >>"$log" 2>&1; then
+      break
+    fi
+    mv "$unit" "$findings/stall-${unit##*/timeout-}"
+    stalls=$((stalls + 1))
+    ((left > 0)) || { code=0; break; }
+  done
+  local stalled=""
+  ((stalls)) && stalled=" ($stalls time-outs under load that did not repeat alone)"
   if ((code == 0)); then
-    echo "$name: ${seconds}s, ${runs:-?} runs, nothing found"
+    echo "$name: ${seconds}s, $runs runs, nothing found$stalled"
   else
-    echo "$name: FAILED after ${runs:-?} runs; see $log and $findings/"
+    echo "$name: FAILED after $runs runs; see $log and $findings/$stalled"
   fi
   return $code
 }
