@@ -85,7 +85,9 @@ run_one() {
     "$binary" -max_total_time="$left" -print_final_stats=1 "${limits[@]}" -rss_limit_mb=2048 \
       -artifact_prefix="$findings/" "$corpus" "fuzz/seeds/$name" >>"$log" 2>&1
     code=$?
-    runs=$((runs + $(runs_in "$log")))
+    local ran
+    ran=$(runs_in "$log")
+    runs=$((runs + ${ran:-0}))
     left=$((left - (SECONDS - started)))
     # libFuzzer's time limit is wall time: on a loaded machine a quick input can overrun it. An
     # input that takes its time again when run alone is a finding; one that does not is a stall,
