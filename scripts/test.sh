@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds the test configuration (build/test) and runs every test stage:
-# C++ (CTest), the Windows build under Wine, the test code's types, and the interface and
-# real-application tests (vitest). Ends with one line "N passed, N failed" over all of them and
-# exits non-zero on any failure.
+# C++ (CTest), the Windows build under Wine, the test code's types, the interface and
+# real-application tests (vitest), and the fuzz targets on their seeds. Ends with one line
+# "N passed, N failed" over all of them and exits non-zero on any failure.
 #
 # A stage is a function stage_<name> that runs its tests within the seconds it is given (through
 # `bounded`) and reports them with `record <passed> <failed>`; to add one, write it, name it in
@@ -89,7 +89,16 @@ stage_interface() {
   if [ -f "$counts" ]; then record $(cat "$counts"); else record 0 1; fi
 }
 
-STAGES=(ctest windows types interface)
+# Every fuzz target builds and runs a few seconds from its seeds (scripts/fuzz.sh), so a target
+# that no longer builds or fails on a seed fails here.
+stage_fuzz() {
+  local counts=artifacts/fuzz.counts
+  rm -f "$counts"
+  bash scripts/fuzz.sh --counts "$counts" 3
+  if [ -f "$counts" ]; then record $(cat "$counts"); else record 0 1; fi
+}
+
+STAGES=(ctest windows types interface fuzz)
 
 finish() {
   for line in "${summary[@]}"; do echo "$line"; done

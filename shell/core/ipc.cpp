@@ -183,14 +183,6 @@ HttpResponse body_too_large_response() {
                    " bytes");
 }
 
-Result<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
-                                              std::string_view invoke_key) {
-  auto head = read_call_head(request, invoke_key);
-  if (!head) return unexpected(std::move(head.error()));
-  if (request.body_too_large) return unexpected(body_too_large_response());
-  return read_call_body(std::move(*head), request.body);
-}
-
 HttpResponse json_response(int status, const Json& value) {
   HttpResponse response;
   response.status = status;

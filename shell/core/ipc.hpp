@@ -31,13 +31,11 @@ std::string ipc_init_script(std::string_view invoke_key);
 // The script that delivers one channel message on the page.
 std::string channel_delivery_script(std::uint64_t channel_id, const Json& message);
 
-// One call request as the web view hands it over; header names in lower case.
+// The head of a call request as the web view hands it over; header names in lower case.
 struct IpcRequest {
   std::string method;
   std::string path;  // the request path, e.g. "/__tv_ipc__/greet"
   std::map<std::string, std::string> headers;
-  Bytes body;
-  bool body_too_large = false;
 };
 
 // What a call's request line and headers say, known before a byte of its body is read.
@@ -69,10 +67,6 @@ Result<DecodedCall, HttpResponse> read_call_body(CallHead head, Bytes body);
 
 // The refusal of a body larger than kMaxCallBodyBytes.
 HttpResponse body_too_large_response();
-
-// Head and body of a request read as a whole (the call, or the answer that refuses it).
-Result<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
-                                              std::string_view invoke_key);
 
 // The HTTP answer of a settled call; a byte answer's bytes move into it.
 HttpResponse answer_response(Answer answer);
