@@ -165,8 +165,8 @@ describe("toBoxDatum", () => {
   });
 
   it("leaves out only values that are not numbers", () => {
-    const huge = { boxPlotRaw: { length: { min: 2, q1: 3, median: 4, q3: 5e300, max: 1e301 } }, meanSdRaw: {} } as unknown as StatisticsData;
-    expect(toBoxDatum(huge, "length", 1, false)).toEqual({ x: 1, y: [2, 3, 4, 5e300, 1e301] });
+    const huge = { boxPlotRaw: { length: { min: 2, q1: 2, median: 4, q3: 1e301, max: 1e301 } }, meanSdRaw: {} } as unknown as StatisticsData;
+    expect(toBoxDatum(huge, "length", 1, false)).toEqual({ x: 1, y: [2, 2, 4, 1e301, 1e301] });
     const withNaN = { boxPlotRaw: { length: { min: 1, q1: NaN, median: 2, q3: NaN, max: 3 } }, meanSdRaw: {} } as unknown as StatisticsData;
     expect(toBoxDatum(withNaN, "length", 1, false)).toEqual({ x: 1, y: [1, 2, 3] });
   });

@@ -77,7 +77,7 @@ describe("scatter points of very large values", () => {
 describe("box plot panels of very large values", () => {
   it.each<[string, number[][], number[][]]>([
     // name, the five values of each sample's box, what each box is drawn from
-    ["lengths 1e301, 2 and 4: the real quartiles", [[2, 3, 4, 5e300, 1e301]], [[2, 3, 4, 5e300, 1e301]]],
+    ["lengths 1e301, 2 and 4: the real quartiles", [[2, 2, 4, 1e301, 1e301]], [[2, 2, 4, 1e301, 1e301]]],
     ["around 1e300", [[9e299, 1e300, 1.1e300, 1.2e300, 1.3e300]], [[9e299, 1e300, 1.1e300, 1.2e300, 1.3e300]]],
     // From near 0 the 20 px padding multiplies first: 2e308 overflows, 1e308 does not.
     ["1e307 from near 0", [[2, 3, 4, 5e306, 1e307]], [[2, 3, 4, 5e306]]],
