@@ -155,9 +155,13 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the sample strip in the runnin
     await addWithButton("標本 8");
     await everyChipReached(8);
     await deleteWhileSelectedOutOfView();
+    // A paste over 標本 1, which has rows, adds a sample at the far end and selects it.
     await wheelUntil("4", atStart);
+    await clickWhereShown(await chipAt(0));
+    await selectedInside("標本 1");
     await user.pasteAtPageLevel("3\t4\n");
     await selectedInside("標本 8");
+    expect((await seen()).chips.map((c) => c.active)).toEqual([false, false, false, false, false, false, false, true]);
     await user.app.screenshot("e2e-sample-strip-700");
   });
 });
