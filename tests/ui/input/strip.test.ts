@@ -32,7 +32,7 @@ async function seen(page: Page): Promise<StripSeen> {
     return {
       scrollLeft: el.scrollLeft,
       scrollEnd: el.scrollWidth - el.clientWidth,
-      hiddenBar: el.offsetHeight === el.clientHeight && getComputedStyle(el).scrollbarWidth === "none",
+      hiddenBar: (el as HTMLElement).offsetHeight === el.clientHeight && getComputedStyle(el).scrollbarWidth === "none",
       chips: chips.map((c) => ({ label: c.textContent ?? "", active: hasClass(c, "active"), inside: inside(c) })),
       button: { shown: !!button, inside: !!button && inside(button) },
     };
