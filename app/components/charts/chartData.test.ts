@@ -176,9 +176,12 @@ describe("histogram bins of extreme values", () => {
     expect(bins.length).toBeLessThanOrEqual(maxBinCount + 2);
   });
 
-  it("leaves values beyond 1e300 out of every drawing, as infinite ones", () => {
+  it("leaves values beyond 1e300 out of the histogram alone; the scatter points keep every valid row", () => {
     expect(measureValues("length", sample([["1.7e308", ""], ["2", ""]]))).toEqual([2]);
-    expect(toScatterPoints(sample([["1e301", "1"], ["1e300", "1"]]))).toEqual([{ x: 1e300, y: 1 }]);
+    expect(toScatterPoints(sample([["1e301", "1"], ["1e300", "1"]]))).toEqual([
+      { x: 1e301, y: 1 },
+      { x: 1e300, y: 1 },
+    ]);
   });
 });
 
@@ -192,5 +195,12 @@ describe("toBoxDatum", () => {
     expect(toBoxDatum(data, "length", 2, false)).toEqual({ x: 2, y: [2, 4, 6, 8, 10] });
     expect(toBoxDatum(data, "length", 2, true)).toEqual({ x: 2, y: [10, 2.5, 17.5, 32.5, 40] });
     expect(toBoxDatum(data, "width", 1, false)).toBeUndefined();
+  });
+
+  it("leaves out only values that are not numbers", () => {
+    const huge = { boxPlotRaw: { length: { min: 2, q1: 2, median: 4, q3: 1e301, max: 1e301 } }, meanSdRaw: {} } as unknown as StatisticsData;
+    expect(toBoxDatum(huge, "length", 1, false)).toEqual({ x: 1, y: [2, 2, 4, 1e301, 1e301] });
+    const withNaN = { boxPlotRaw: { length: { min: 1, q1: NaN, median: 2, q3: NaN, max: 3 } }, meanSdRaw: {} } as unknown as StatisticsData;
+    expect(toBoxDatum(withNaN, "length", 1, false)).toEqual({ x: 1, y: [1, 2, 3] });
   });
 });
