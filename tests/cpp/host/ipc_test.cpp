@@ -186,7 +186,7 @@ TEST(PageScripts, CarryTheKeyAndDeliverInOrder) {
       R"(window.__TV_IPC__ && window.__TV_IPC__.deliver(7, {"event":"Progress","text":"</script>\u2028"});)");
 }
 
-TEST(DecodeCall, RefusesArgumentsOfMoreValuesThanAnyCallHolds) {
+TEST(CallDecoding, RefusesArgumentsOfMoreValuesThanAnyCallHolds) {
   // A wide object and a long array at the limit and one value past it; commas and colons inside
   // strings are no values.
   const auto wide = [](std::size_t keys) {
@@ -200,8 +200,8 @@ TEST(DecodeCall, RefusesArgumentsOfMoreValuesThanAnyCallHolds) {
     return text + "]}";
   };
   const std::string refused = "\"the call's arguments hold more than 1000000 values\"";
-  EXPECT_TRUE(decode(json_call("/__tv_ipc__/greet", wide(500'000)));
-  EXPECT_TRUE(decode(json_call("/__tv_ipc__/greet", array(1'000'000)));
+  EXPECT_TRUE(decode(json_call("/__tv_ipc__/greet", wide(500'000))));
+  EXPECT_TRUE(decode(json_call("/__tv_ipc__/greet", array(1'000'000))));
   EXPECT_TRUE(
       decode(json_call("/__tv_ipc__/greet", "{\"name\":\"" + std::string(3'000'000, ',') + "\"}")));
   for (const auto& text : {wide(500'001), array(1'000'001)}) {
