@@ -130,6 +130,32 @@ TEST_F(GtkSmokeTest, SaveDialogProposesTheNameAndAnswersThePickedPath) {
   EXPECT_EQ(**answer, std::vector<std::string>{folder.file("tnv-output-1700000000.png")});
 }
 
+// The windows that hold menus, open or not yet destroyed.
+std::vector<GtkMenu*> menu_toplevels() {
+  std::vector<GtkMenu*> menus;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    GtkWidget* child = GTK_IS_WINDOW(l->data) ? gtk_bin_get_child(GTK_BIN(l->data)) : nullptr;
+    if (child && GTK_IS_MENU(child)) menus.push_back(GTK_MENU(child));
+  }
+  g_list_free(all);
+  return menus;
+}
+
+GtkMenu* open_menu() {
+  for (GtkMenu* menu : menu_toplevels()) {
+    if (gtk_widget_get_mapped(GTK_WIDGET(menu))) return menu;
+  }
+  return nullptr;
+}
+
+// Set when the widget is destroyed.
+void watch_destroy(GtkMenu* menu, bool& destroyed) {
+  g_signal_connect(menu, "destroy",
+                   G_CALLBACK(+[](GtkWidget*, gpointer flag) { *static_cast<bool*>(flag) = true; }),
+                   &destroyed);
+}
+
 TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
   std::vector<std::string> chosen;
   std::vector<MenuEntry> entries(3);
@@ -139,21 +165,16 @@ TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
   entries[2].text = "標本を削除";
   entries[2].enabled = false;
   entries[2].on_choose = [&] { chosen.push_back("disabled"); };
+  const auto widgets_before = menu_toplevels().size();
   auto menu = make_native_menu(std::move(entries));
+  // A menu the page keeps is plain data until it is shown.
+  EXPECT_EQ(menu_toplevels().size(), widgets_before);
   ASSERT_TRUE(menu->popup(window, std::nullopt));
 
   GtkMenu* shown = nullptr;
-  ASSERT_TRUE(iterate_until([&] {
-    GList* all = gtk_window_list_toplevels();
-    for (GList* l = all; l; l = l->next) {
-      GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
-      if (GTK_IS_WINDOW(l->data) && child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) {
-        shown = GTK_MENU(child);
-      }
-    }
-    g_list_free(all);
-    return shown != nullptr;
-  }));
+  ASSERT_TRUE(iterate_until([&] { return (shown = open_menu()) != nullptr; }));
+  bool destroyed = false;
+  watch_destroy(shown, destroyed);
   GList* items = gtk_container_get_children(GTK_CONTAINER(shown));
   ASSERT_EQ(g_list_length(items), 3u);
   EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(g_list_nth_data(items, 0))), "行を削除");
@@ -162,6 +183,26 @@ TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
   g_list_free(items);
   iterate_until([&] { return !chosen.empty(); });
   EXPECT_EQ(chosen, std::vector<std::string>{"delete"});
+  // The closed menu's widgets go; the menu itself can be shown again.
+  ASSERT_TRUE(iterate_until([&] { return destroyed; }));
+  ASSERT_TRUE(menu->popup(window, std::nullopt));
+  ASSERT_TRUE(iterate_until([&] { return open_menu() != nullptr; }));
+}
+
+TEST_F(GtkSmokeTest, ReleasingAnOpenMenuClosesIt) {
+  bool ran = false;
+  std::vector<MenuEntry> entries(1);
+  entries[0].text = "名前を変更";
+  entries[0].on_choose = [&] { ran = true; };
+  auto menu = make_native_menu(std::move(entries));
+  ASSERT_TRUE(menu->popup(window, std::nullopt));
+  GtkMenu* shown = nullptr;
+  ASSERT_TRUE(iterate_until([&] { return (shown = open_menu()) != nullptr; }));
+  bool destroyed = false;
+  watch_destroy(shown, destroyed);
+  menu.reset();
+  ASSERT_TRUE(iterate_until([&] { return destroyed; }));
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace
