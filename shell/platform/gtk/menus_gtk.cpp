@@ -3,6 +3,7 @@
 #include "shell/platform/gtk/button_press_memory.hpp"
 #include "shell/platform/gtk/glib_handles.hpp"
 #include "shell/platform/menus.hpp"
+#include "shell/platform/page_menu_report.hpp"
 
 namespace tv::shell::platform {
 
@@ -11,9 +12,29 @@ namespace {
 using tv::shell::gtk::GObjectRef;
 using Entries = std::vector<MenuEntry>;
 
+void report(PageMenuEvent event, std::string_view item_text = {}) {
+  if (report_page_menu) report_page_menu(event, item_text);
+}
+
 void on_activate(GtkMenuItem*, gpointer data) {
   const auto* entry = static_cast<const MenuEntry*>(data);
+  report(PageMenuEvent::chosen, entry->text);
   if (entry->on_choose) entry->on_choose();
+}
+
+gboolean on_mapped(GtkWidget*, GdkEvent*, gpointer menu) {
+  // A menu closed before the server told of its mapping was never there to take keys.
+  if (!gtk_widget_get_mapped(GTK_WIDGET(menu))) return FALSE;
+  // GTK grabs before it maps the menu and gives up the popup when it cannot; the check says
+  // whether keys pressed from now on reach the menu.
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(menu));
+  GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
+  if (keyboard && gdk_display_device_is_grabbed(display, keyboard)) {
+    report(PageMenuEvent::shown);
+  } else {
+    report(PageMenuEvent::declined);
+  }
+  return FALSE;
 }
 
 gboolean destroy_widget(gpointer menu) {
@@ -22,6 +43,7 @@ gboolean destroy_widget(gpointer menu) {
 }
 
 void on_closed(GtkMenuShell* menu, gpointer) {
+  report(PageMenuEvent::closed);
   // The chosen item hears "activate" after the menu closes, so the menu goes once idle.
   g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, destroy_widget,
                   new GObjectRef<GtkWidget>(GObjectRef<GtkWidget>::share(GTK_WIDGET(menu))),
@@ -61,7 +83,7 @@ class GtkNativeMenu final : public NativeMenu {
   bool popup(Window& window, std::optional<LogicalPosition> at) override {
     auto* toplevel = static_cast<GtkWidget*>(window.native_handle());
     GdkWindow* gdk_window = toplevel ? gtk_widget_get_window(toplevel) : nullptr;
-    if (!gdk_window) return false;
+    if (!gdk_window) return declined();
     GdkRectangle rect{0, 0, 1, 1};
     if (at) {
       rect.x = static_cast<int>(at->x);
@@ -69,7 +91,7 @@ class GtkNativeMenu final : public NativeMenu {
     } else {
       GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdk_window));
       GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-      if (!pointer) return false;
+      if (!pointer) return declined();
       gdk_window_get_device_position(gdk_window, pointer, &rect.x, &rect.y, nullptr);
     }
     close_shown();
@@ -80,6 +102,7 @@ class GtkNativeMenu final : public NativeMenu {
         G_OBJECT(menu), "tv-entries", new std::shared_ptr<const Entries>(entries_),
         [](gpointer kept) { delete static_cast<std::shared_ptr<const Entries>*>(kept); });
     g_signal_connect(menu, "deactivate", G_CALLBACK(on_closed), nullptr);
+    g_signal_connect(gtk_widget_get_toplevel(menu), "map-event", G_CALLBACK(on_mapped), menu);
     // The page asks for the menu after the press that opened it, so the pointer variant of the
     // popup has no event of its own; a one-pixel rectangle at the pointer gives its placement,
     // and the remembered press keeps the menu open when that button comes up.
@@ -87,13 +110,18 @@ class GtkNativeMenu final : public NativeMenu {
                            GDK_GRAVITY_NORTH_WEST, tv::shell::gtk::last_button_press(toplevel));
     if (!gtk_widget_get_visible(menu)) {
       gtk_widget_destroy(menu);
-      return false;
+      return declined();
     }
     shown_ = GObjectRef<GtkWidget>::share(menu);
     return true;
   }
 
  private:
+  static bool declined() {
+    report(PageMenuEvent::declined);
+    return false;
+  }
+
   // Closing runs the menu's own "deactivate" handler, which destroys it; a menu that has closed
   // already is left as it is.
   void close_shown() {

@@ -4,6 +4,7 @@
 
 #include "shell/platform/dialogs.hpp"
 #include "shell/platform/menus.hpp"
+#include "shell/platform/page_menu_report.hpp"
 #include "tests/cpp/fakes/fake_app.hpp"
 #include "tests/cpp/sets/temp_folder.hpp"
 
@@ -11,6 +12,12 @@ namespace tv::sets {
 namespace {
 
 using namespace shell::platform;
+
+// What the menus reported, as "shown", "closed" or "chosen <text>".
+std::vector<std::string>& page_menu_events() {
+  static std::vector<std::string> events;
+  return events;
+}
 
 class GtkWindowFake : public test::FakeWindow {
  public:
@@ -157,6 +164,7 @@ void watch_destroy(GtkMenu* menu, bool& destroyed) {
 }
 
 TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
+  page_menu_events().clear();
   std::vector<std::string> chosen;
   std::vector<MenuEntry> entries(3);
   entries[0].text = "行を削除";
@@ -175,6 +183,9 @@ TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
   ASSERT_TRUE(iterate_until([&] { return (shown = open_menu()) != nullptr; }));
   bool destroyed = false;
   watch_destroy(shown, destroyed);
+  // Reported once the menu is on screen with the keyboard grabbed, so keys reach it.
+  ASSERT_TRUE(iterate_until([&] { return !page_menu_events().empty(); }));
+  EXPECT_EQ(page_menu_events(), std::vector<std::string>{"shown"});
   GList* items = gtk_container_get_children(GTK_CONTAINER(shown));
   ASSERT_EQ(g_list_length(items), 3u);
   EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(g_list_nth_data(items, 0))), "行を削除");
@@ -183,6 +194,7 @@ TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
   g_list_free(items);
   iterate_until([&] { return !chosen.empty(); });
   EXPECT_EQ(chosen, std::vector<std::string>{"delete"});
+  EXPECT_EQ(page_menu_events(), (std::vector<std::string>{"shown", "closed", "chosen 行を削除"}));
   // The closed menu's widgets go; the menu itself can be shown again.
   ASSERT_TRUE(iterate_until([&] { return destroyed; }));
   ASSERT_TRUE(menu->popup(window, std::nullopt));
@@ -190,6 +202,9 @@ TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
 }
 
 TEST_F(GtkSmokeTest, ReleasingAnOpenMenuClosesIt) {
+  // Menus of earlier tests close and go first, so their reports come before this one's.
+  iterate_until([] { return open_menu() == nullptr; });
+  page_menu_events().clear();
   bool ran = false;
   std::vector<MenuEntry> entries(1);
   entries[0].text = "名前を変更";
@@ -200,10 +215,23 @@ TEST_F(GtkSmokeTest, ReleasingAnOpenMenuClosesIt) {
   ASSERT_TRUE(iterate_until([&] { return (shown = open_menu()) != nullptr; }));
   bool destroyed = false;
   watch_destroy(shown, destroyed);
+  ASSERT_TRUE(iterate_until([&] { return page_menu_events().size() == 1; }));
   menu.reset();
   ASSERT_TRUE(iterate_until([&] { return destroyed; }));
   EXPECT_FALSE(ran);
+  EXPECT_EQ(page_menu_events(), (std::vector<std::string>{"shown", "closed"}));
 }
 
 }  // namespace
 }  // namespace tv::sets
+
+namespace tv::shell::platform {
+
+void report_page_menu(PageMenuEvent event, std::string_view item_text) {
+  static constexpr const char* names[] = {"shown", "declined", "chosen", "closed"};
+  std::string line = names[static_cast<int>(event)];
+  if (event == PageMenuEvent::chosen) line += " " + std::string(item_text);
+  sets::page_menu_events().push_back(line);
+}
+
+}  // namespace tv::shell::platform
