@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "shell/core/percent_encoding.hpp"
 #include "shell/core/utf8.hpp"
 
 namespace tv::shell {
@@ -99,7 +100,7 @@ Result<CallHead, HttpResponse> read_call_head(const IpcRequest& request,
   if (request.method != "POST") return unexpected(malformed("host calls must be POST requests"));
   if (!is_ipc_path(request.path)) return unexpected(malformed("not a host call address"));
   CallHead head;
-  head.command = utf8_lossy(percent_decode(request.path.substr(kIpcPathPrefix.size())));
+  head.command = utf8_lossy(percent_decode_leniently(request.path.substr(kIpcPathPrefix.size())));
   if (head.command.empty()) return unexpected(malformed("the call names no command"));
   head.origin = caller_origin(request.headers);
 
@@ -107,7 +108,7 @@ Result<CallHead, HttpResponse> read_call_head(const IpcRequest& request,
   if (type == "application/octet-stream") {
     const std::string* beside = find_header(request, kArgsHeader);
     if (!beside) return unexpected(malformed("a byte call needs the X-TV-Args header"));
-    auto values = parse_outside_json(percent_decode(*beside));
+    auto values = parse_outside_json(percent_decode_leniently(*beside));
     if (!values && values.error() == JsonRefusal::too_deep) {
       return unexpected(malformed("the X-TV-Args header nests deeper than " +
                                   std::to_string(kMaxJsonDepth) + " levels"));
