@@ -1,18 +1,8 @@
 #include "shell/acl/dispatch_rule.hpp"
 
 #include "shell/acl/access_check.hpp"
-#include "shell/acl/permission_set.hpp"
 
 namespace tv::acl {
-
-std::optional<CommandSetCommand> split_command_set_command(std::string_view name) {
-  // The prefix is 7 bytes, so this is also the length test.
-  if (!name.starts_with(kCommandPrefix)) return std::nullopt;
-  const std::string_view rest = name.substr(kCommandPrefix.size());
-  const auto bar = rest.find('|');
-  if (bar == std::string_view::npos) return CommandSetCommand{rest, {}};
-  return CommandSetCommand{rest.substr(0, bar), rest.substr(bar + 1)};
-}
 
 std::string not_allowed_text(std::string_view name) {
   return "Command " + std::string(name) + " not allowed by ACL";
@@ -24,7 +14,7 @@ std::string not_found_text(std::string_view name) {
 
 DispatchDecision decide_dispatch(const shell::AccessAuthority& authority, std::string_view name,
                                  const shell::Caller& caller) {
-  const auto target = split_command_set_command(name);
+  const auto target = shell::split_command_set_command(name);
   bool checked = false;
   if (target) {
     checked = target->set != kChannelCommandSet;

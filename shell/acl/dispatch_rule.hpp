@@ -14,14 +14,7 @@ namespace tv::acl {
 // and is never checked.
 inline constexpr std::string_view kChannelCommandSet = "__tv_channel__";
 
-struct CommandSetCommand {
-  std::string_view set;
-  std::string_view command;  // empty when the name has no "|"
-};
-
-// A command-set command is at least 7 bytes long and begins with "plugin:"; the rest splits at
-// the first "|". nullopt for every other name (such as "greet").
-std::optional<CommandSetCommand> split_command_set_command(std::string_view name);
+using shell::CommandSetCommand;
 
 // "Command <name> not allowed by ACL" and "Command <name> not found", with the full name.
 std::string not_allowed_text(std::string_view name);
