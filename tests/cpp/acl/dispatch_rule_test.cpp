@@ -1,4 +1,4 @@
-#include "shell/acl/dispatch_rule.hpp"
+#include "shell/core/dispatch_rule.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,11 @@
 
 namespace tv::acl {
 namespace {
+
+using shell::CommandSetCommand;
+using shell::decide_dispatch;
+using shell::dispatch_call;
+using shell::kChannelCommandSet;
 
 shell::Caller caller(std::string window = "main", std::string webview = "main",
                      shell::Origin origin = {}) {

@@ -1,8 +1,6 @@
-#include "shell/acl/dispatch_rule.hpp"
+#include "shell/core/dispatch_rule.hpp"
 
-#include "shell/acl/access_check.hpp"
-
-namespace tv::acl {
+namespace tv::shell {
 
 std::string not_allowed_text(std::string_view name) {
   return "Command " + std::string(name) + " not allowed by ACL";
@@ -12,17 +10,11 @@ std::string not_found_text(std::string_view name) {
   return "Command " + std::string(name) + " not found";
 }
 
-DispatchDecision decide_dispatch(const shell::AccessAuthority& authority, std::string_view name,
-                                 const shell::Caller& caller) {
-  const auto target = shell::split_command_set_command(name);
-  bool checked = false;
-  if (target) {
-    checked = target->set != kChannelCommandSet;
-  } else {
-    // The host's own commands are described by no manifest unless the authority says so.
-    const auto* ours = dynamic_cast<const Authority*>(&authority);
-    checked = ours != nullptr && ours->has_app_manifest();
-  }
+DispatchDecision decide_dispatch(const AccessAuthority& authority, std::string_view name,
+                                 const Caller& caller) {
+  const auto target = split_command_set_command(name);
+  const bool checked =
+      target ? target->set != kChannelCommandSet : authority.checks_host_commands();
   if (checked && !authority.allows(name, caller)) {
     return {DispatchDecision::Route::refused, {}, not_allowed_text(name)};
   }
@@ -31,7 +23,7 @@ DispatchDecision decide_dispatch(const shell::AccessAuthority& authority, std::s
 }
 
 std::optional<std::string> dispatch_call(
-    const shell::AccessAuthority& authority, std::string_view name, const shell::Caller& caller,
+    const AccessAuthority& authority, std::string_view name, const Caller& caller,
     const std::function<bool(const CommandSetCommand& target)>& run_in_set,
     const std::function<bool()>& run_in_router) {
   const DispatchDecision decision = decide_dispatch(authority, name, caller);
@@ -48,4 +40,4 @@ std::optional<std::string> dispatch_call(
   return not_found_text(name);
 }
 
-}  // namespace tv::acl
+}  // namespace tv::shell
