@@ -33,10 +33,6 @@ void Responder::resolve(Json value) const {
   answer(Answer{Answer::Kind::json, std::move(value), {}});
 }
 
-void Responder::resolve_bytes(Bytes bytes) const {
-  answer(Answer{Answer::Kind::bytes, Json(), std::move(bytes)});
-}
-
 void Responder::reject(Json error) const {
   answer(Answer{Answer::Kind::error, std::move(error), {}});
 }

@@ -59,7 +59,6 @@ class Responder {
   Responder(Deliver deliver, Post post);
 
   void resolve(Json value) const;
-  void resolve_bytes(Bytes bytes) const;
   void reject(Json error) const;
 
   bool answered() const;
