@@ -11,14 +11,15 @@ import { toBoxDatum, type BoxDatum } from "./chartData";
 import {
   axisStyle,
   currentWindowWidth,
-  dataDomain,
   framePadding,
   panelCount,
   panelDomainPadding,
   panelSize,
   panelTitles,
   type ChartProps,
+  type Padding,
 } from "./chartFrame";
+import { fitBoxes } from "./drawableDomain";
 import styles from "./chart.module.css";
 import { useContainerSize } from "./useContainerSize";
 
@@ -34,6 +35,44 @@ function boxStyle(position: number) {
   const line = { stroke: boxStroke(position), strokeWidth: 2, vectorEffect: "non-scaling-stroke" };
   const box = { ...line, fill: "none", fillOpacity: 0, rx: 1 };
   return { min: line, max: line, median: line, q1: box, q3: box };
+}
+
+interface BoxPanelProps {
+  data: BoxDatum[];
+  width: number;
+  height: number;
+  padding: Padding;
+  sampleDomain: [number, number];
+}
+
+/** One measure's drawing: a box per sample over the values that this drawing's value axis can reach. */
+function BoxPanel({ data, width, height, padding, sampleDomain }: BoxPanelProps) {
+  const fitted = fitBoxes(data, { width, height, padding, domainPadding: panelDomainPadding, horizontal: true });
+  return (
+    <VictoryChart
+      theme={VictoryTheme.clean}
+      horizontal
+      width={width}
+      height={height}
+      padding={padding}
+      domainPadding={panelDomainPadding}
+      domain={{ x: sampleDomain, y: fitted.domain }}
+      animate={false}
+    >
+      <VictoryAxis dependentAxis style={axisStyle} />
+      {fitted.data.map((datum) => (
+        // One plot per sample, so a later sample is drawn over an earlier one.
+        <VictoryBoxPlot
+          key={datum.x}
+          horizontal
+          data={[datum]}
+          boxWidth={10}
+          whiskerWidth={10}
+          style={boxStyle(datum.x)}
+        />
+      ))}
+    </VictoryChart>
+  );
 }
 
 /** One horizontal box per sample and measure, from the unrounded summaries. */
@@ -60,29 +99,7 @@ function BoxPlotChart({ statisticsDatas, mode, inDetail = false }: BoxPlotChartP
         {shown.map(({ measure, data }) => (
           <div key={measure} className={clsx(styles.chart, measure === "q" && styles.q)}>
             {width > 0 && height > 0 && (
-              <VictoryChart
-                theme={VictoryTheme.clean}
-                horizontal
-                width={width}
-                height={height}
-                padding={padding}
-                domainPadding={panelDomainPadding}
-                domain={{ x: sampleDomain, y: dataDomain(data.flatMap((datum) => datum.y)) }}
-                animate={false}
-              >
-                <VictoryAxis dependentAxis style={axisStyle} />
-                {data.map((datum) => (
-                  // One plot per sample, so a later sample is drawn over an earlier one.
-                  <VictoryBoxPlot
-                    key={datum.x}
-                    horizontal
-                    data={[datum]}
-                    boxWidth={10}
-                    whiskerWidth={10}
-                    style={boxStyle(datum.x)}
-                  />
-                ))}
-              </VictoryChart>
+              <BoxPanel data={data} width={width} height={height} padding={padding} sampleDomain={sampleDomain} />
             )}
             <div className={styles.title}>{panelTitles[measure]}</div>
           </div>

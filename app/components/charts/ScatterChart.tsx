@@ -7,8 +7,9 @@ import { VictoryAxis, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors, samplesAtom } from "@/lib/state";
 import type { StatisticsData } from "@/lib/statistics/types";
 import ChartLegend from "./ChartLegend";
-import { pointsExtent, scatterLayout } from "./chartData";
-import { axisStyle, dataDomain, framePadding, scatterDomainPadding, type ChartProps } from "./chartFrame";
+import { scatterLayout } from "./chartData";
+import { axisStyle, framePadding, scatterDomainPadding, type ChartProps } from "./chartFrame";
+import { fitScatter } from "./drawableDomain";
 import ScatterPoints from "./ScatterPoints";
 import styles from "./chart.module.css";
 import { useContainerSize } from "./useContainerSize";
@@ -25,23 +26,14 @@ function ScatterChart({ statisticsDatas, mode, inDetail = false }: ScatterChartP
     () => scatterLayout(samples, statisticsDatas),
     [samples, statisticsDatas],
   );
-  // The points are drawn by a plain child, so the chart gets their domains from here: from each
-  // series' smallest and largest values, which give the same ends as all the points.
-  const domain = useMemo(() => {
-    const ends: { x: number[]; y: number[] } = { x: [], y: [] };
-    for (const points of series) {
-      if (!points || points.length === 0) continue;
-      const extent = pointsExtent(points);
-      ends.x.push(...extent.x);
-      ends.y.push(...extent.y);
-    }
-    return {
-      x: dataDomain(ends.x),
-      y: isTwoDimensional ? dataDomain(ends.y) : ([-10, 10] as [number, number]),
-    };
-  }, [series, isTwoDimensional]);
   const padding = (isTwoDimensional ? framePadding.scatter2d : framePadding.scatter1d)[inDetail ? "dialog" : "card"];
   const { width, height } = containerSize;
+  // The points are drawn by a plain child, so the chart gets their domains from here, with the
+  // points left out whose values this drawing's axes cannot reach.
+  const drawn = useMemo(
+    () => fitScatter(series, isTwoDimensional, { width, height, padding, domainPadding: scatterDomainPadding }),
+    [series, isTwoDimensional, width, height, padding],
+  );
 
   return (
     <>
@@ -53,12 +45,12 @@ function ScatterChart({ statisticsDatas, mode, inDetail = false }: ScatterChartP
             height={height}
             padding={padding}
             domainPadding={scatterDomainPadding}
-            domain={domain}
+            domain={drawn.domain}
             animate={false}
           >
             <VictoryAxis style={axisStyle} />
             {isTwoDimensional && <VictoryAxis dependentAxis style={axisStyle} />}
-            {series.map((points, index) =>
+            {drawn.series.map((points, index) =>
               points && points.length > 0 ? (
                 <ScatterPoints key={index} points={points} color={sampleColors[index]} />
               ) : null,

@@ -10,14 +10,14 @@ export interface Point {
 }
 
 /**
- * Largest magnitude a drawing takes. An axis pads its domain by a multiple of the data's span,
- * and a span near the largest double overflows to infinity and blanks the drawing, as an
- * infinite value itself would.
+ * Largest magnitude the histogram bins. Its bins are whole steps from a whole-number start, so
+ * nothing beyond is counted; the scatter and box plots leave out only what their own axes cannot
+ * draw (`drawableBound`).
  */
-export const largestDrawable = 1e300;
+export const largestBinned = 1e300;
 
-export function isDrawable(value: number): boolean {
-  return Math.abs(value) <= largestDrawable;
+export function isBinned(value: number): boolean {
+  return Math.abs(value) <= largestBinned;
 }
 
 /**
@@ -27,9 +27,7 @@ export function isDrawable(value: number): boolean {
 export function toScatterPoints(sample: Sample): Point[] {
   const { length, width } = cachedSampleValues(sample.data);
   const points: Point[] = [];
-  for (let i = 0; i < length.length; i++) {
-    if (isDrawable(length[i]) && isDrawable(width[i])) points.push({ x: length[i], y: width[i] });
-  }
+  for (let i = 0; i < length.length; i++) points.push({ x: length[i], y: width[i] });
   return points;
 }
 
@@ -78,7 +76,7 @@ export function measureValues(measure: MeasureKey, sample: Sample): number[] {
       values.push(q[i]);
     }
   }
-  return values.filter(isDrawable);
+  return values.filter(isBinned);
 }
 
 export interface PointsExtent {
@@ -220,7 +218,7 @@ export function toBoxDatum(
     if (summary) values = [summary.min, summary.q1, summary.median, summary.q3, summary.max];
   }
   if (!values) return undefined;
-  // Non-numbers are dropped; so are infinities and values too large for a linear value axis.
-  const drawable = values.filter(isDrawable);
-  return drawable.length > 0 ? { x: position, y: drawable } : undefined;
+  // Non-numbers are left out; what the value axis cannot draw is left out with the frame's size.
+  const numbers = values.filter((value) => !Number.isNaN(value));
+  return numbers.length > 0 ? { x: position, y: numbers } : undefined;
 }

@@ -1,18 +1,23 @@
 "use client";
 
 import { ArrowCounterClockwise, Plus } from "@phosphor-icons/react";
-import { useAtom, useSetAtom } from "jotai";
+import { useAtom } from "jotai";
+import { useRef } from "react";
 import Card from "@/components/kit/Card";
 import Tooltip from "@/components/kit/Tooltip";
 import { currentSampleIndexAtom, sampleColors, sampleLabel, samplesAtom, useCurrentSampleData } from "@/lib/state";
 import styles from "./InputArea.module.css";
 import { MeasurementTable } from "./MeasurementTable";
 import { SampleSelectButton } from "./SampleSelectButton";
+import { useSampleStripScroll } from "./useSampleStripScroll";
 
 export function InputArea() {
   const [samples, setSamples] = useAtom(samplesAtom);
-  const setCurrentIndex = useSetAtom(currentSampleIndexAtom);
+  const [currentIndex, setCurrentIndex] = useAtom(currentSampleIndexAtom);
   const { data, setData } = useCurrentSampleData(samples);
+  const stripRef = useRef<HTMLDivElement>(null);
+  const addButtonRef = useRef<HTMLButtonElement>(null);
+  useSampleStripScroll(stripRef, addButtonRef, currentIndex, samples.length);
 
   const canAdd = (samples[0]?.data.length ?? 0) > 0 && samples.length < sampleColors.length;
 
@@ -35,13 +40,13 @@ export function InputArea() {
       <Card type="input" title="計測データ" action={reset}>
         <MeasurementTable />
       </Card>
-      <div className={styles.samples}>
+      <div ref={stripRef} className={styles.samples}>
         {samples.map((sample, index) => (
           <SampleSelectButton key={index} index={index} label={sample.label} />
         ))}
         {canAdd && (
           <Tooltip content="標本を追加" position="top">
-            <button type="button" className={styles.button} onClick={addSample}>
+            <button ref={addButtonRef} type="button" className={styles.button} onClick={addSample}>
               <Plus size={14} weight="bold" />
             </button>
           </Tooltip>

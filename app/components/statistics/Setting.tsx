@@ -1,6 +1,6 @@
 import clsx from "clsx";
 import { useAtom } from "jotai";
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { decimalPlacesAtom, outputItemsAtom, unitAtom } from "@/lib/state";
 import type { OutputItems, Unit } from "@/lib/state";
 import { decimalsFromEntry, outputItemLabels, outputItemsPreset } from "@/lib/statistics";
@@ -25,6 +25,9 @@ export function Setting({ data, showHr = true }: SettingProps) {
   const [unit, setUnit] = useAtom(unitAtom);
   // What the field holds while an entry is not taken; undefined shows the kept decimals.
   const [draft, setDraft] = useState<string | undefined>(undefined);
+  // The decimals set when the field took the focus: the keystrokes of one entry ("2" on the way to
+  // "2.5") act at once, so an entry that ends untaken has to put these back.
+  const decimalsAtFocus = useRef<number | undefined>(undefined);
 
   const { n, isOnlyLengths, isOnlyWidths } = data;
   useEffect(() => {
@@ -35,6 +38,7 @@ export function Setting({ data, showHr = true }: SettingProps) {
     const taken = decimalsFromEntry(entry);
     if (taken === undefined) {
       setDraft(entry);
+      setDecimals(decimalsAtFocus.current ?? decimals);
     } else {
       setDraft(undefined);
       setDecimals(taken);
@@ -78,7 +82,13 @@ export function Setting({ data, showHr = true }: SettingProps) {
               aria-label="丸める位"
               value={draft ?? String(decimals + 1)}
               onChange={(event) => onDecimalsChange(event.target.value)}
-              onBlur={() => setDraft(undefined)}
+              onFocus={() => {
+                decimalsAtFocus.current = decimals;
+              }}
+              onBlur={() => {
+                decimalsAtFocus.current = undefined;
+                setDraft(undefined);
+              }}
             />
             <span>位で四捨五入</span>
           </div>

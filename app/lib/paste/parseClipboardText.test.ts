@@ -13,7 +13,10 @@ describe("parseClipboardText: shapes that are taken", () => {
     ["row numbers are dropped", "1\t12.5\n2\t13.1\n3\t12.9", 1, [["12.5"], ["13.1"], ["12.9"]]],
     ["two counting lines stay two columns", "1\t12.5\n2\t13.1", 2, [["1", "12.5"], ["2", "13.1"]]],
     ["row numbers may start above 1", "5\t1\n6\t2\n7\t3", 1, [["1"], ["2"], ["3"]]],
-    ["decimal first cells read by their whole part", "1.5\t1\n2.5\t2\n3.5\t3", 1, [["1"], ["2"], ["3"]]],
+    ["decimal first cells are lengths", "1.5\t1\n2.5\t2\n3.5\t3", 2, [["1.5", "1"], ["2.5", "2"], ["3.5", "3"]]],
+    ["sorted lengths whose whole parts count up stay", "8.2\t4.1\n9.5\t4.6\n10.1\t5.0", 2, [["8.2", "4.1"], ["9.5", "4.6"], ["10.1", "5.0"]]],
+    ["lengths 10.1, 11.2, 12.3 stay", "10.1\t5\n11.2\t6\n12.3\t7", 2, [["10.1", "5"], ["11.2", "6"], ["12.3", "7"]]],
+    ["one point in the first column makes it values", "1\t12.5\n2.\t13.1\n3\t12.9", 2, [["1", "12.5"], ["2.", "13.1"], ["3", "12.9"]]],
     ["three columns always lose the first", "7\t1\t2\n7\t3\t4\n7\t5\t6", 2, [["1", "2"], ["3", "4"], ["5", "6"]]],
     ["three numbered columns keep both values", "1\t1\t2\n2\t3\t4\n3\t5\t6", 2, [["1", "2"], ["3", "4"], ["5", "6"]]],
     [
@@ -59,11 +62,14 @@ describe("hasRowNumberColumn", () => {
     ["a first cell with a leading point", [[".1"], ["2"], ["3"]], false],
     ["a gap in the count", [["1"], ["2"], ["4"]], false],
     ["counting down", [["3"], ["2"], ["1"]], false],
-    ["whole parts count", [["3.7"], ["4.2"], ["5"]], true],
+    ["whole parts that count are not row numbers", [["3.7"], ["4.2"], ["5"]], false],
+    ["lengths whose whole parts count up", [["10.1"], ["11.2"], ["12.3"]], false],
+    ["whole numbers written with a point", [["1.0"], ["2.0"], ["3.0"]], false],
+    ["a trailing point", [["1"], ["2"], ["3."]], false],
     ["a later cell without leading digits", [["1"], ["2"], [".3"]], false],
     ["equal huge values, which a double would count up", [[`1${"0".repeat(300)}`], [`1${"0".repeat(300)}`], [`1${"0".repeat(300)}`]], false],
     ["counting beyond 2^53", [["9007199254740993"], ["9007199254740994"], ["9007199254740995"]], true],
-    ["counting over a carry, with leading zeros", [["0998"], ["999"], ["1000.5"]], true],
+    ["counting over a carry, with leading zeros", [["0998"], ["999"], ["1000"]], true],
     ["a carry that does not hold", [["99"], ["100"], ["110"]], false],
   ])("%s", (_name, lines, expected) => {
     expect(hasRowNumberColumn(lines)).toBe(expected);

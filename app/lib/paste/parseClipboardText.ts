@@ -13,13 +13,14 @@ const twoColumns = /^[\d.]+\t[\d.]+(?:\n[\d.]+\t[\d.]+)*$/;
 const threeColumns = /^[\d.]+\t[\d.]+\t[\d.]+(?:\n[\d.]+\t[\d.]+\t[\d.]+)*$/;
 
 /**
- * The whole number in the leading digits of a cell, as decimal digits without leading zeros;
- * undefined when the cell starts with no digit. Kept as text: row numbers are compared by adding
- * one, which a double loses beyond 2^53 (three equal cells of 1e300 would count as 1, 2, 3).
+ * The whole number a cell of digits alone writes, as decimal digits without leading zeros;
+ * undefined for any other cell, so a column with a point anywhere is measurements, never row
+ * numbers (sorted lengths such as 8.2, 9.5, 10.1 would otherwise be dropped). Kept as text: row
+ * numbers are compared by adding one, which a double loses beyond 2^53 (three equal cells of
+ * 1e300 would count as 1, 2, 3).
  */
-function leadingInteger(cell: string): string | undefined {
-  const digits = /^\d+/.exec(cell);
-  return digits ? digits[0].replace(/^0+(?=\d)/, "") : undefined;
+function wholeNumber(cell: string): string | undefined {
+  return /^\d+$/.test(cell) ? cell.replace(/^0+(?=\d)/, "") : undefined;
 }
 
 /** One more than a whole number written in decimal digits. */
@@ -31,13 +32,13 @@ function plusOne(digits: string): string {
   return digits.slice(0, last) + raised + "0".repeat(digits.length - 1 - last);
 }
 
-/** True when the first cells count up by one from a positive start, over at least three lines. */
+/** True when the first cells are whole numbers counting up by one from a positive start, over at least three lines. */
 export function hasRowNumberColumn(lines: readonly (readonly string[])[]): boolean {
   if (lines.length < 3) return false;
-  let expected = leadingInteger(lines[0][0] ?? "");
+  let expected = wholeNumber(lines[0][0] ?? "");
   if (expected === undefined || expected === "0") return false;
   for (const line of lines) {
-    if (leadingInteger(line[0] ?? "") !== expected) return false;
+    if (wholeNumber(line[0] ?? "") !== expected) return false;
     expected = plusOne(expected);
   }
   return true;

@@ -1,6 +1,6 @@
 // Page-level pastes in the running application, with the X clipboard and Ctrl+V: values far beyond
 // any measurement leave the page answering, and the same paste twice gives a second sample
-// instead of overwriting the first.
+// instead of overwriting the first, and sorted lengths stay lengths.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { haveScriptedHost, haveXclip, until, UserSession } from "./support";
 
@@ -81,5 +81,25 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("page-level paste in the runnin
     expect(await rowCount()).toBe(50);
     expect(await until(() => outputText().then((t) => t === firstText && t), "the first sample's text again")).toBe(firstText);
     await user.app.screenshot("e2e-page-paste-twice");
+  });
+
+  it("sorted lengths whose whole parts count up are kept as lengths, not dropped as row numbers", async () => {
+    const fieldValues = () =>
+      user.app.execute<[string, string][]>(
+        `return [...document.querySelectorAll("[data-row]")].map((row) => [
+           row.querySelector("input[data-column=length]").value,
+           row.querySelector("input[data-column=width]").value,
+         ]);`,
+      );
+    const samplesBefore = (await chips()).length;
+    await user.pasteAtPageLevel("8.2\t4.1\n9.5\t4.6\n10.1\t5.0\n");
+    await user.waitForNotification("3行のデータを読み込みました");
+    await until(() => chips().then((c) => c.length === samplesBefore + 1 && c[samplesBefore].active), "the new sample, selected");
+    expect(await until(() => fieldValues().then((rows) => rows.length === 3 && rows), "the pasted rows")).toEqual([
+      ["8.2", "4.1"],
+      ["9.5", "4.6"],
+      ["10.1", "5.0"],
+    ]);
+    expect(await until(() => outputText().then((t) => t.includes("n = 3") && t), "the new sample's text")).toContain("mean length = 9.3");
   });
 });

@@ -136,6 +136,8 @@ describe("settings", () => {
     expect(await field.inputValue()).toBe("2");
     await field.fill("1");
     await eventually(async () => (await outputText(page).textContent())?.startsWith("10–14(–15) × 5–7 mm") ?? false);
+    // Left, so that the entries below begin from 1.
+    await blur(page);
     for (const rejected of ["", "0", "5"]) {
       await field.fill(rejected);
       expect(await outputText(page).textContent()).toContain("mean length = 12 ± 2");
