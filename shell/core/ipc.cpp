@@ -1,10 +1,9 @@
 #include "shell/core/ipc.hpp"
 
-#include <sys/random.h>
+#include <array>
+#include <cctype>
 
-#include <cerrno>
-#include <cstdio>
-
+#include "shell/core/hex.hpp"
 #include "shell/core/percent_encoding.hpp"
 #include "shell/core/utf8.hpp"
 
@@ -66,22 +65,10 @@ bool holds_more_values_than(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-Result<std::string> make_invoke_key() {
-  unsigned char bytes[32];
-  std::size_t filled = 0;
-  while (filled < sizeof bytes) {
-    const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return unexpected(std::string("no random bytes for the invoke key"));
-    filled += static_cast<std::size_t>(got);
-  }
-  std::string key;
-  char hex[3];
-  for (const unsigned char b : bytes) {
-    std::snprintf(hex, sizeof hex, "%02x", b);
-    key += hex;
-  }
-  return key;
+Result<std::string> make_invoke_key(const RandomFill& fill_random) {
+  std::array<std::uint8_t, 32> bytes{};
+  if (!fill_random(bytes)) return unexpected(std::string("no random bytes for the invoke key"));
+  return hex_encode(bytes, HexLetters::lower);
 }
 
 std::string_view document_start_template();  // document_start.js, compiled in
@@ -89,7 +76,8 @@ std::string_view document_start_template();  // document_start.js, compiled in
 std::string ipc_init_script(std::string_view invoke_key) {
   const std::pair<std::string_view, std::string> values[] = {
       {"__TV_INVOKE_KEY__", dump_json(Json(std::string(invoke_key)), true)},
-      {"__TV_CALL_BASE__", dump_json(Json(std::string(kOrigin) + std::string(kIpcPathPrefix)), true)},
+      {"__TV_CALL_BASE__",
+       dump_json(Json(std::string(kOrigin) + std::string(kIpcPathPrefix)), true)},
       {"__TV_PROTOCOL__", dump_json(Json(std::string(kScheme) + ":"), true)},
       {"__TV_HOST__", dump_json(Json("localhost"), true)},
   };
