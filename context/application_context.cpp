@@ -1,8 +1,8 @@
 #include "context/application_context.hpp"
 
+#include "context/application_package.hpp"
 #include "context/configuration.hpp"
 #include "context/embedded_table_data.hpp"
-#include "context/package_info.hpp"
 #include "context/permissions/permissions.hpp"
 #include "context/window_icon.hpp"
 

@@ -1,6 +1,6 @@
 # The shell in the Windows cross build: the platform-free core and the access rules, and the
 # updater's portable rules. Left out: the embedded file table (brotli), the URL parser (libcurl),
-# the call decoder (Linux's getrandom), the GTK backend and the command sets that need it or
+# the call decoder with its compiled-in page script, the GTK backend and the command sets that need it or
 # libcurl, libsodium or libzip.
 function(tv_strict target)
   target_compile_options(${target} PRIVATE ${TV_WARNINGS})

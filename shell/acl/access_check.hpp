@@ -30,9 +30,9 @@ class Authority final : public shell::AccessAuthority {
   // empty lists for a set without one.
   shell::Scope global_scope(std::string_view set_name) const override;
 
-  // Whether the host's own (unprefixed) commands are checked at all: only when a manifest
-  // describes them.
+  // Whether a manifest describes the host's own (unprefixed) commands; only then are they checked.
   bool has_app_manifest() const;
+  bool checks_host_commands() const override { return has_app_manifest(); }
 
   const Manifests& manifests() const { return manifests_; }
   const PermissionSet& permission_set() const { return permissions_; }

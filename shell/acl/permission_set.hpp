@@ -45,6 +45,4 @@ struct PermissionSet {
   std::map<std::string, Scope, std::less<>> global_scope;  // by command-set name
 };
 
-inline constexpr std::string_view kCommandPrefix = "plugin:";
-
 }  // namespace tv::acl

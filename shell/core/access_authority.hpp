@@ -25,6 +25,10 @@ class AccessAuthority {
 
   // The global scope of a command set (empty when it has none).
   virtual Scope global_scope(std::string_view set_name) const = 0;
+
+  // Whether the host's own (unprefixed) commands are checked too; when not, they go to the
+  // router unchecked.
+  virtual bool checks_host_commands() const = 0;
 };
 
 }  // namespace tv::shell

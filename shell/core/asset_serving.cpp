@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "shell/core/percent_encoding.hpp"
 #include "shell/core/utf8.hpp"
 
 namespace tv::shell {
@@ -11,13 +12,6 @@ namespace {
 
 bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 bool starts_with_bytes(std::span<const std::uint8_t> content, std::string_view signature,
@@ -115,27 +109,12 @@ const std::string* HttpResponse::header(std::string_view name) const {
   return nullptr;
 }
 
-std::string percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-        hex_value(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 std::string request_path_of(std::string_view address, std::string_view origin) {
   address = address.substr(0, address.find_first_of("?#"));
   std::string_view path;
   if (address.substr(0, origin.size()) == origin) path = address.substr(origin.size());
   if (!path.empty() && path.back() == '/') path.remove_suffix(1);
-  std::string decoded = utf8_lossy(percent_decode(path));
+  std::string decoded = utf8_lossy(percent_decode_leniently(path));
   if (decoded.empty()) return "index.html";
   return decoded.substr(1);
 }

@@ -18,9 +18,6 @@ struct HttpResponse {
   const std::string* header(std::string_view name) const;
 };
 
-// Decodes %XX escapes; malformed escapes stay as they are.
-std::string percent_decode(std::string_view text);
-
 // The request path of an address: without query and fragment, origin, one trailing "/" and
 // leading "/"; percent-decoded; "index.html" when empty.
 std::string request_path_of(std::string_view address, std::string_view origin = kOrigin);

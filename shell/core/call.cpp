@@ -36,10 +36,6 @@ void Responder::resolve(Json value) const {
   answer(Answer{Answer::Kind::json, std::move(value), {}});
 }
 
-void Responder::resolve_bytes(Bytes bytes) const {
-  answer(Answer{Answer::Kind::bytes, Json(), std::move(bytes)});
-}
-
 void Responder::reject(Json error) const {
   answer(Answer{Answer::Kind::error, std::move(error), {}});
 }
@@ -75,23 +71,22 @@ CallArguments::~CallArguments() {
   }
 }
 
-bool is_plugin_command(std::string_view command) {
-  constexpr std::string_view prefix = "plugin:";
-  return command.size() >= prefix.size() && command.substr(0, prefix.size()) == prefix;
+std::optional<CommandSetCommand> split_command_set_command(std::string_view name) {
+  if (!name.starts_with(kCommandPrefix)) return std::nullopt;
+  const std::string_view rest = name.substr(kCommandPrefix.size());
+  const auto bar = rest.find('|');
+  if (bar == std::string_view::npos) return CommandSetCommand{rest, {}};
+  return CommandSetCommand{rest.substr(0, bar), rest.substr(bar + 1)};
 }
 
 std::string_view Call::command_name() const {
-  std::string_view name = command;
-  if (!is_plugin_command(name)) return name;
-  const auto bar = name.find('|');
-  return bar == std::string_view::npos ? std::string_view{} : name.substr(bar + 1);
+  const auto target = split_command_set_command(command);
+  return target ? target->command : std::string_view(command);
 }
 
 std::string_view Call::set_name() const {
-  std::string_view name = command;
-  if (!is_plugin_command(name)) return {};
-  name.remove_prefix(7);
-  return name.substr(0, name.find('|'));
+  const auto target = split_command_set_command(command);
+  return target ? target->set : std::string_view{};
 }
 
 }  // namespace tv::shell

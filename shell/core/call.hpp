@@ -74,7 +74,6 @@ class Responder {
   Responder(Deliver deliver, Post post);
 
   void resolve(Json value) const;
-  void resolve_bytes(Bytes bytes) const;
   void reject(Json error) const;
 
   bool answered() const;
@@ -102,7 +101,16 @@ struct Call {
   std::string_view set_name() const;
 };
 
-// True for names of command-set commands: at least 7 bytes, beginning with "plugin:".
-bool is_plugin_command(std::string_view command);
+// The prefix of every command-set command's name: "plugin:<set>|<command>".
+inline constexpr std::string_view kCommandPrefix = "plugin:";
+
+struct CommandSetCommand {
+  std::string_view set;
+  std::string_view command;  // empty when the name has no "|"
+};
+
+// A command-set command begins with "plugin:"; the rest splits at the first "|". nullopt for
+// every other name (such as "greet").
+std::optional<CommandSetCommand> split_command_set_command(std::string_view name);
 
 }  // namespace tv::shell

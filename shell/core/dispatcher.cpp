@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "shell/acl/dispatch_rule.hpp"
+#include "shell/core/dispatch_rule.hpp"
 
 namespace tv::shell {
 
@@ -21,9 +21,9 @@ void CommandDispatcher::dispatch(Call call, AppHandle& app) {
   const std::string command = call.command;
   const Caller caller = call.caller;
   try {
-    const auto rejection = acl::dispatch_call(
+    const auto rejection = dispatch_call(
         authority_, command, caller,
-        [&](const acl::CommandSetCommand& target) {
+        [&](const CommandSetCommand& target) {
           CommandSet* set = find_set(target.set);
           return set != nullptr && set->handle(call, app);
         },

@@ -1,10 +1,10 @@
 #include "shell/core/ipc.hpp"
 
-#include <sys/random.h>
+#include <array>
+#include <cctype>
 
-#include <cerrno>
-#include <cstdio>
-
+#include "shell/core/hex.hpp"
+#include "shell/core/percent_encoding.hpp"
 #include "shell/core/utf8.hpp"
 
 namespace tv::shell {
@@ -65,22 +65,10 @@ bool holds_more_values_than(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-Result<std::string> make_invoke_key() {
-  unsigned char bytes[32];
-  std::size_t filled = 0;
-  while (filled < sizeof bytes) {
-    const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return unexpected(std::string("no random bytes for the invoke key"));
-    filled += static_cast<std::size_t>(got);
-  }
-  std::string key;
-  char hex[3];
-  for (const unsigned char b : bytes) {
-    std::snprintf(hex, sizeof hex, "%02x", b);
-    key += hex;
-  }
-  return key;
+Result<std::string> make_invoke_key(const RandomFill& fill_random) {
+  std::array<std::uint8_t, 32> bytes{};
+  if (!fill_random(bytes)) return unexpected(std::string("no random bytes for the invoke key"));
+  return hex_encode(bytes, HexLetters::lower);
 }
 
 std::string_view document_start_template();  // document_start.js, compiled in
@@ -88,7 +76,8 @@ std::string_view document_start_template();  // document_start.js, compiled in
 std::string ipc_init_script(std::string_view invoke_key) {
   const std::pair<std::string_view, std::string> values[] = {
       {"__TV_INVOKE_KEY__", dump_json(Json(std::string(invoke_key)), true)},
-      {"__TV_CALL_BASE__", dump_json(Json(std::string(kOrigin) + std::string(kIpcPathPrefix)), true)},
+      {"__TV_CALL_BASE__",
+       dump_json(Json(std::string(kOrigin) + std::string(kIpcPathPrefix)), true)},
       {"__TV_PROTOCOL__", dump_json(Json(std::string(kScheme) + ":"), true)},
       {"__TV_HOST__", dump_json(Json("localhost"), true)},
   };
@@ -124,7 +113,7 @@ Result<CallHead, HttpResponse> read_call_head(const IpcRequest& request,
   if (request.method != "POST") return unexpected(malformed("host calls must be POST requests"));
   if (!is_ipc_path(request.path)) return unexpected(malformed("not a host call address"));
   CallHead head;
-  head.command = utf8_lossy(percent_decode(request.path.substr(kIpcPathPrefix.size())));
+  head.command = utf8_lossy(percent_decode_leniently(request.path.substr(kIpcPathPrefix.size())));
   if (head.command.empty()) return unexpected(malformed("the call names no command"));
   head.origin = caller_origin(request.headers);
 
@@ -132,7 +121,7 @@ Result<CallHead, HttpResponse> read_call_head(const IpcRequest& request,
   if (type == "application/octet-stream") {
     const std::string* beside = find_header(request, kArgsHeader);
     if (!beside) return unexpected(malformed("a byte call needs the X-TV-Args header"));
-    const std::string text = percent_decode(*beside);
+    const std::string text = percent_decode_leniently(*beside);
     if (nests_deeper_than(text, kMaxJsonDepth)) {
       return unexpected(malformed("the X-TV-Args header nests deeper than " +
                                   std::to_string(kMaxJsonDepth) + " levels"));

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,9 +24,12 @@ inline constexpr std::size_t kMaxCallBodyBytes = 64u * 1024u * 1024u;
 // thread, so it is kept far below what would take that thread a noticeable time.
 inline constexpr std::size_t kMaxArgsHeaderBytes = 64u * 1024u;
 
-// A fresh per-run invoke key: 32 random bytes as 64 lower-case hex digits; the error when the
-// system has no random bytes to give.
-Result<std::string> make_invoke_key();
+// Fills the bytes with cryptographically strong random ones; false when it has none to give.
+using RandomFill = std::function<bool(std::span<std::uint8_t> bytes)>;
+
+// A fresh per-run invoke key: 32 random bytes from `fill_random` as 64 lower-case hex digits; the
+// error when it has no random bytes to give.
+Result<std::string> make_invoke_key(const RandomFill& fill_random);
 
 // The script that hands the page its invoke key and channel registry before any page script.
 std::string ipc_init_script(std::string_view invoke_key);

@@ -8,11 +8,6 @@ bool is_own_address(std::string_view address) {
   return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
-Origin origin_of_page(std::string_view page_url) {
-  return {is_own_address(page_url) ? Origin::Kind::local : Origin::Kind::remote,
-          std::string(page_url)};
-}
-
 Origin caller_origin(const std::map<std::string, std::string>& headers) {
   if (const auto origin = headers.find("origin"); origin != headers.end()) {
     // An own-origin request may carry it too (as "tolvane://localhost"); anything else is remote,

@@ -15,9 +15,6 @@ inline constexpr std::string_view kOrigin = "tolvane://localhost";
 // Whether an address lies on our own origin: the origin itself, or followed by "/", "?" or "#".
 bool is_own_address(std::string_view address);
 
-// Whether a page address counts as our own (local) origin.
-Origin origin_of_page(std::string_view page_url);
-
 // The origin of the frame that sent a call, from its headers (names in lower case). The web view
 // sends an Origin header, which no page can set, with every request to another origin and none
 // with a request to its own: a call without it comes from a frame of our origin.

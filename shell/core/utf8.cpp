@@ -48,6 +48,17 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
+std::optional<char32_t> next_code_point(std::string_view bytes, std::size_t& at) {
+  const Sequence sequence = sequence_at(bytes, at);
+  if (!sequence.valid) return std::nullopt;
+  static constexpr unsigned char lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t point = static_cast<unsigned char>(bytes[at]) & lead_bits[sequence.length];
+  for (std::size_t k = 1; k < sequence.length; ++k)
+    point = (point << 6) | (static_cast<unsigned char>(bytes[at + k]) & 0x3F);
+  at += sequence.length;
+  return point;
+}
+
 std::string utf8_lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +13,9 @@ bool is_valid_utf8(std::string_view bytes);
 // The bytes with every ill-formed sequence replaced by U+FFFD, one replacement for each maximal
 // prefix of a well-formed sequence.
 std::string utf8_lossy(std::string_view bytes);
+
+// The code point whose well-formed sequence begins at `at`, and `at` moved past it; nothing when
+// the bytes there are ill-formed or break off (`at` then stays).
+std::optional<char32_t> next_code_point(std::string_view bytes, std::size_t& at);
 
 }  // namespace tv::shell

@@ -10,6 +10,7 @@
 #include "shell/core/test_commands.hpp"
 #include "shell/platform/event_loop.hpp"
 #include "shell/platform/gtk/web_view_setup.hpp"
+#include "shell/platform/random_source.hpp"
 
 namespace tv::shell::gtk {
 
@@ -118,7 +119,7 @@ Result<void> run_event_loop(ShellBuilder builder, Context context,
   if (!context.assets || !context.authority) {
     return unexpected("the application context is incomplete");
   }
-  auto invoke_key = make_invoke_key();
+  auto invoke_key = make_invoke_key(platform::fill_random_bytes);
   if (!invoke_key) return unexpected(invoke_key.error());
   auto app = std::make_unique<gtk::Application>(std::move(builder), std::move(context),
                                                 std::move(builtin_sets), std::move(*invoke_key));

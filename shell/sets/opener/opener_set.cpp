@@ -5,6 +5,7 @@
 
 #include "shell/core/app_handle.hpp"
 #include "shell/core/arguments.hpp"
+#include "shell/core/percent_encoding.hpp"
 #include "shell/sets/opener/link_click_script.hpp"
 #include "shell/sets/opener/url_scope.hpp"
 
@@ -15,15 +16,12 @@ namespace {
 using shell::Json;
 
 std::string file_uri(const std::string& path) {
-  static constexpr char hex[] = "0123456789ABCDEF";
   std::string uri = "file://";
   for (const unsigned char c : path) {
     if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
       uri.push_back(static_cast<char>(c));
     } else {
-      uri.push_back('%');
-      uri.push_back(hex[c >> 4]);
-      uri.push_back(hex[c & 15]);
+      uri += shell::percent_escape(c);
     }
   }
   return uri;

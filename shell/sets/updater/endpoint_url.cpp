@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "shell/core/percent_encoding.hpp"
+
 namespace tv::updater {
 namespace {
 
@@ -38,13 +40,10 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 // A "+" would read as a blank in a query, and control characters break the URL.
 std::string encode_version(std::string_view version) {
-  static const char hex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : version) {
     if (c < 0x20 || c == 0x7F || c == '+') {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 0xF];
+      out += shell::percent_escape(c);
     } else {
       out += static_cast<char>(c);
     }

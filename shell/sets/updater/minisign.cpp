@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shell/core/hex.hpp"
 #include "shell/sets/updater/base64_text.hpp"
 
 namespace tv::updater {
@@ -30,13 +31,9 @@ std::vector<std::string_view> lines(std::string_view text) {
 
 std::string hex_key_id(const std::array<std::uint8_t, 8>& id) {
   // minisign prints the id as a little-endian 64-bit number
-  static const char hex[] = "0123456789ABCDEF";
-  std::string s;
-  for (int i = 7; i >= 0; --i) {
-    s += hex[id[static_cast<std::size_t>(i)] >> 4];
-    s += hex[id[static_cast<std::size_t>(i)] & 0xF];
-  }
-  return s;
+  std::array<std::uint8_t, 8> number;
+  std::reverse_copy(id.begin(), id.end(), number.begin());
+  return shell::hex_encode(number, shell::HexLetters::upper);
 }
 
 constexpr std::string_view kUntrusted = "untrusted comment:";

@@ -1,4 +1,4 @@
-#include "shell/acl/dispatch_rule.hpp"
+#include "shell/core/dispatch_rule.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,11 @@
 
 namespace tv::acl {
 namespace {
+
+using shell::CommandSetCommand;
+using shell::decide_dispatch;
+using shell::dispatch_call;
+using shell::kChannelCommandSet;
 
 shell::Caller caller(std::string window = "main", std::string webview = "main",
                      shell::Origin origin = {}) {
@@ -148,13 +153,13 @@ TEST_F(DispatchRule, TreatsADoubleGrantLikeASingleOne) {
 }
 
 TEST_F(DispatchRule, SplitsCommandSetCommands) {
-  EXPECT_FALSE(split_command_set_command("greet"));
-  EXPECT_FALSE(split_command_set_command("plugin"));
-  const auto save = split_command_set_command("plugin:dialog|save");
+  EXPECT_FALSE(shell::split_command_set_command("greet"));
+  EXPECT_FALSE(shell::split_command_set_command("plugin"));
+  const auto save = shell::split_command_set_command("plugin:dialog|save");
   ASSERT_TRUE(save);
   EXPECT_EQ(save->set, "dialog");
   EXPECT_EQ(save->command, "save");
-  const auto nested = split_command_set_command("plugin:a|b|c");
+  const auto nested = shell::split_command_set_command("plugin:a|b|c");
   ASSERT_TRUE(nested);
   EXPECT_EQ(nested->set, "a");
   EXPECT_EQ(nested->command, "b|c");

@@ -58,6 +58,7 @@ class FakeAuthority : public shell::AccessAuthority {
  public:
   std::map<std::string, shell::Scope, std::less<>> scopes;
   bool allows(std::string_view, const shell::Caller&) const override { return true; }
+  bool checks_host_commands() const override { return false; }
   shell::Scope global_scope(std::string_view set) const override {
     const auto it = scopes.find(set);
     return it == scopes.end() ? shell::Scope{} : it->second;

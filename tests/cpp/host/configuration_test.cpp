@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "context/application_context.hpp"
-#include "context/package_info.hpp"
+#include "context/application_package.hpp"
 #include "context/window_icon.hpp"
 
 namespace {

@@ -32,6 +32,7 @@ class AllowAll final : public AccessAuthority {
     return caller.origin.is_local();
   }
   Scope global_scope(std::string_view) const override { return {}; }
+  bool checks_host_commands() const override { return false; }
 };
 
 class EchoSet final : public CommandSet {

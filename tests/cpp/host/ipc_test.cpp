@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "shell/platform/random_source.hpp"
+
 namespace {
 
 using namespace tv::shell;
@@ -37,12 +39,24 @@ std::string text_of(const HttpResponse& r) { return std::string(r.body.begin(), 
 TEST(InvokeKey, IsFreshHexEveryTime) {
   std::set<std::string> keys;
   for (int i = 0; i < 8; ++i) {
-    const std::string key = *make_invoke_key();
+    const std::string key = *make_invoke_key(platform::fill_random_bytes);
     EXPECT_EQ(key.size(), 64u);
     EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
     keys.insert(key);
   }
   EXPECT_EQ(keys.size(), 8u);
+}
+
+TEST(InvokeKey, IsEveryRandomByteInOrderAndNoneWithoutThem) {
+  const auto counting = [](std::span<std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 8);
+    return true;
+  };
+  EXPECT_EQ(*make_invoke_key(counting),
+            "0008101820283038404850586068707880889098a0a8b0b8c0c8d0d8e0e8f0f8");
+  const auto key = make_invoke_key([](std::span<std::uint8_t>) { return false; });
+  ASSERT_FALSE(key);
+  EXPECT_EQ(key.error(), "no random bytes for the invoke key");
 }
 
 TEST(CallDecoding, RefusesAMissingOrWrongKeyBeforeAnythingElse) {

@@ -49,11 +49,11 @@ TEST(Navigation, StaysOnOurOriginOrTheEmptyFrameDocuments) {
 }
 
 TEST(PageOrigin, OnlyOurOwnSchemeIsLocal) {
-  EXPECT_TRUE(origin_of_page("tolvane://localhost/index.html").is_local());
-  EXPECT_TRUE(origin_of_page("tolvane://localhost").is_local());
-  EXPECT_FALSE(origin_of_page("tolvane://localhost.evil.example/").is_local());
-  EXPECT_FALSE(origin_of_page("https://example.com/").is_local());
-  EXPECT_FALSE(origin_of_page("").is_local());
+  EXPECT_TRUE(is_own_address("tolvane://localhost/index.html"));
+  EXPECT_TRUE(is_own_address("tolvane://localhost"));
+  EXPECT_FALSE(is_own_address("tolvane://localhost.evil.example/"));
+  EXPECT_FALSE(is_own_address("https://example.com/"));
+  EXPECT_FALSE(is_own_address(""));
 }
 
 }  // namespace

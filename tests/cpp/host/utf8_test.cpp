@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tv::shell {
 namespace {
 
@@ -30,7 +32,29 @@ TEST(Utf8, ValidatesAndRepairsByTheSameRule) {
     EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(std::string(c.bytes));
     EXPECT_EQ(utf8_lossy(c.bytes) == c.bytes, c.valid)
         << testing::PrintToString(std::string(c.bytes));
+    std::size_t at = 0;
+    while (at < c.bytes.size() && next_code_point(c.bytes, at)) {
+    }
+    EXPECT_EQ(at == c.bytes.size(), c.valid) << testing::PrintToString(std::string(c.bytes));
   }
+}
+
+TEST(Utf8, DecodesCodePointsOfEveryLength) {
+  const std::pair<std::string_view, char32_t> cases[] = {
+      {"A", U'A'},
+      {"\xC3\xA9", U'\u00E9'},
+      {"\xE6\xB8\xAC", U'\u6E2C'},
+      {"\xF0\x9F\x93\x88", U'\U0001F4C8'},
+      {"\xF4\x8F\xBF\xBF", U'\U0010FFFF'},
+  };
+  for (const auto& [bytes, point] : cases) {
+    std::size_t at = 0;
+    EXPECT_EQ(next_code_point(bytes, at), point);
+    EXPECT_EQ(at, bytes.size());
+  }
+  std::size_t at = 0;
+  EXPECT_EQ(next_code_point("\xE6\xB8", at), std::nullopt);
+  EXPECT_EQ(at, 0u);
 }
 
 }  // namespace

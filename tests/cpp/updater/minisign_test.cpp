@@ -21,38 +21,32 @@ class MinisignVerification : public ::testing::Test {
   }
   std::filesystem::path scratch_ = test::make_scratch_folder();
   std::filesystem::path package_;
-  // Made on first use, once per test program.
-  static test::MinisignKey& key() {
-    static test::MinisignKey made;
-    return made;
-  }
-  static test::MinisignKey& other_key() {
-    static test::MinisignKey made;
-    return made;
-  }
 };
 
 TEST_F(MinisignVerification, AcceptsGoodSignaturesInBothForms) {
   auto data = test::read_bytes(package_);
-  EXPECT_EQ(failure(data, key().pubkey_base64(), key().signature_base64(package_)), "");
-  EXPECT_EQ(failure(data, key().pubkey_base64(), key().signature_base64(package_, /*legacy=*/true)),
+  EXPECT_EQ(failure(data, test::signing_key().pubkey_base64(),
+                    test::signing_key().signature_base64(package_)),
+            "");
+  EXPECT_EQ(failure(data, test::signing_key().pubkey_base64(),
+                    test::signing_key().signature_base64(package_, /*legacy=*/true)),
             "");
 }
 
 TEST_F(MinisignVerification, RefusesAnotherKeyATamperedPackageOrComment) {
   auto data = test::read_bytes(package_);
-  auto pubkey = key().pubkey_base64();
+  auto pubkey = test::signing_key().pubkey_base64();
 
-  EXPECT_NE(failure(data, pubkey, other_key().signature_base64(package_)), "");
+  EXPECT_NE(failure(data, pubkey, test::other_signing_key().signature_base64(package_)), "");
 
   auto tampered = data;
   tampered.back() ^= 1;
   for (bool legacy : {false, true})
-    EXPECT_NE(failure(tampered, pubkey, key().signature_base64(package_, legacy))
+    EXPECT_NE(failure(tampered, pubkey, test::signing_key().signature_base64(package_, legacy))
                   .find("does not match its signature"),
               std::string::npos);
 
-  auto text = key().signature_text(package_, false, "timestamp:1 file:package.zip");
+  auto text = test::signing_key().signature_text(package_, false, "timestamp:1 file:package.zip");
   auto at = text.find("timestamp:1");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 11, "timestamp:2");
@@ -64,12 +58,13 @@ TEST_F(MinisignVerification, SignatureMustBeBase64OfUtf8Text) {
   const std::string not_base64 = "not base64!";
   const std::string not_utf8 = test::base64("\xff\xfe untrusted comment");
   for (const auto& sig : {not_base64, not_utf8})
-    EXPECT_NE(failure(data, key().pubkey_base64(), sig).find("signature cannot be decoded"),
-              std::string::npos);
-  EXPECT_NE(failure(data, "", key().signature_base64(package_)), "");
-  EXPECT_NE(
-      failure(data, test::base64("untrusted comment: x\nAAAA\n"), key().signature_base64(package_)),
-      "");
+    EXPECT_NE(
+        failure(data, test::signing_key().pubkey_base64(), sig).find("signature cannot be decoded"),
+        std::string::npos);
+  EXPECT_NE(failure(data, "", test::signing_key().signature_base64(package_)), "");
+  EXPECT_NE(failure(data, test::base64("untrusted comment: x\nAAAA\n"),
+                    test::signing_key().signature_base64(package_)),
+            "");
 }
 
 }  // namespace

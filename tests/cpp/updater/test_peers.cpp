@@ -187,6 +187,16 @@ std::string MinisignKey::signature_base64(const std::filesystem::path& file, boo
   return base64(signature_text(file, legacy, trusted_comment));
 }
 
+const MinisignKey& signing_key() {
+  static const MinisignKey made;
+  return made;
+}
+
+const MinisignKey& other_signing_key() {
+  static const MinisignKey made;
+  return made;
+}
+
 void write_zip(const std::filesystem::path& path, const ZipEntries& entries) {
   int error = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

@@ -65,6 +65,11 @@ class MinisignKey {
   std::filesystem::path folder_;
 };
 
+// The key pairs the tests of one program sign with: made on first use, once per program, as
+// making one takes a run of the minisign tool.
+const MinisignKey& signing_key();
+const MinisignKey& other_signing_key();
+
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 // Entries are stored in the given order; the names are written unchecked.
 void write_zip(const std::filesystem::path& path, const ZipEntries& entries);

@@ -71,7 +71,7 @@ class UpdaterSet : public ::testing::Test {
   Json settings(const std::string& endpoint) const {
     return Json{{"dialog", true},
                 {"endpoints", {endpoint}},
-                {"pubkey", key().pubkey_base64()},
+                {"pubkey", test::signing_key().pubkey_base64()},
                 {"windows", {{"installMode", "passive"}}}};
   }
 
@@ -98,15 +98,6 @@ class UpdaterSet : public ::testing::Test {
   std::filesystem::path scratch_ = test::make_scratch_folder();
   std::filesystem::path marker_, package_;
   std::optional<std::string> old_tmp_;
-  // Made on first use, once per test program.
-  static test::MinisignKey& key() {
-    static test::MinisignKey made;
-    return made;
-  }
-  static test::MinisignKey& other_key() {
-    static test::MinisignKey made;
-    return made;
-  }
 };
 
 TEST_F(UpdaterSet, SettingsFailuresReachTheCaller) {
@@ -126,7 +117,7 @@ TEST_F(UpdaterSet, CheckAnswersTheUpdateRecordAndKeepsThePendingUpdate) {
   EXPECT_EQ(none.value["available"], false);
   EXPECT_TRUE(none.value["rid"].is_null());
 
-  auto set = make_set(settings(publish("set-check", key())));
+  auto set = make_set(settings(publish("set-check", test::signing_key())));
   auto first = call(*set, "check", Json::object());
   auto second = call(*set, "check", Json::object());
   ASSERT_EQ(first.kind, Answer::Kind::json) << first.value.dump();
@@ -139,7 +130,7 @@ TEST_F(UpdaterSet, CheckAnswersTheUpdateRecordAndKeepsThePendingUpdate) {
 }
 
 TEST_F(UpdaterSet, DownloadAndInstallStartsTheInstallerInPassiveModeThenExits) {
-  auto set = make_set(settings(publish("set-road", key())));
+  auto set = make_set(settings(publish("set-road", test::signing_key())));
   auto update = call(*set, "check", Json::object());
   std::vector<Json> messages;
   auto answer = call(*set, "download_and_install",
@@ -157,7 +148,7 @@ TEST_F(UpdaterSet, DownloadAndInstallStartsTheInstallerInPassiveModeThenExits) {
 }
 
 TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
-  auto set = make_set(settings(publish("set-foreign", other_key())));
+  auto set = make_set(settings(publish("set-foreign", test::other_signing_key())));
   auto update = call(*set, "check", Json::object());
   auto answer = call(*set, "download_and_install",
                      {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}});
@@ -166,7 +157,7 @@ TEST_F(UpdaterSet, NothingIsStartedWhenVerificationFails) {
   EXPECT_FALSE(std::filesystem::exists(marker_));
 
   // A package changed after signing fails the same way.
-  auto sig = key().signature_base64(package_);
+  auto sig = test::signing_key().signature_base64(package_);
   test::write_zip(package_, {{"install.exe", installer_script(marker_) + "# changed\n"}});
   peer_.serve_file("set-tampered-package", package_);
   peer_.serve(
@@ -195,7 +186,7 @@ TEST_F(UpdaterSet, AFailedInstallationLeavesNoTemporaryFolder) {
   for (const auto& [text, entries] : packages) {
     SCOPED_TRACE(text);
     test::write_zip(package_, entries);
-    auto set = make_set(settings(publish("set-failed-install", key())));
+    auto set = make_set(settings(publish("set-failed-install", test::signing_key())));
     auto update = call(*set, "check", Json::object());
     auto answer = call(*set, "download_and_install",
                        {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}});
@@ -209,7 +200,7 @@ TEST_F(UpdaterSet, AFailedInstallationLeavesNoTemporaryFolder) {
 }
 
 TEST_F(UpdaterSet, DownloadThenInstall) {
-  auto set = make_set(settings(publish("set-two-steps", key())));
+  auto set = make_set(settings(publish("set-two-steps", test::signing_key())));
   auto update = call(*set, "check", Json::object());
   Json rid = update.value["rid"];
   auto early = call(*set, "install", {{"rid", rid}});
@@ -230,7 +221,7 @@ TEST_F(UpdaterSet, AnApplicationThatEndsStopsTheDownloadAndStartsNoInstaller) {
               {{"status", 200}, {"bodyFile", package_.string()}, {"stall", "body"}});
   Json manifest = {{"version", "1.0.4"},
                    {"url", peer_.url("set-stalled-package")},
-                   {"signature", key().signature_base64(package_)}};
+                   {"signature", test::signing_key().signature_base64(package_)}};
   peer_.serve("set-stalled", {{"status", 200}, {"body", manifest.dump()}});
   auto set = make_set(settings(peer_.url("set-stalled")));
   auto update = call(*set, "check", Json::object());
@@ -254,7 +245,7 @@ TEST_F(UpdaterSet, AnApplicationThatEndsStopsTheDownloadAndStartsNoInstaller) {
 }
 
 TEST_F(UpdaterSet, AVerifiedPackageIsNotInstalledOnceTheApplicationEnds) {
-  auto set = make_set(settings(publish("set-ending", key())));
+  auto set = make_set(settings(publish("set-ending", test::signing_key())));
   Json rid = call(*set, "check", Json::object()).value["rid"];
   ASSERT_EQ(call(*set, "download", {{"onEvent", {{"__channel__", 9u}}}, {"rid", rid}}).kind,
             Answer::Kind::json);
@@ -271,7 +262,7 @@ TEST_F(UpdaterSet, AVerifiedPackageIsNotInstalledOnceTheApplicationEnds) {
 }
 
 TEST_F(UpdaterSet, BadHandlesAreRefused) {
-  auto set = make_set(settings(publish("set-handles", key())));
+  auto set = make_set(settings(publish("set-handles", test::signing_key())));
   for (const Json& args : {Json{{"onEvent", {{"__channel__", 9u}}}, {"rid", 999u}},
                            Json{{"onEvent", {{"__channel__", 9u}}}, {"rid", "1"}},
                            Json{{"onEvent", {{"__channel__", 9u}}}}, Json{{"rid", 1u}}}) {
@@ -306,7 +297,7 @@ TEST_F(UpdaterSet, BadHandlesAreRefused) {
 
 TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {
   auto settings_file = scratch_ / "settings.json";
-  test::write_file(settings_file, settings(publish("road", key())).dump());
+  test::write_file(settings_file, settings(publish("road", test::signing_key())).dump());
   std::string probe =
       std::string(TV_UPDATER_ROAD_PROBE) + " " + test::shell_quote(settings_file.string());
   EXPECT_EQ(test::run_command(probe + " >/dev/null"), 0);
@@ -314,7 +305,8 @@ TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {
   EXPECT_EQ(test::read_file(marker_), "/P\n/R\n/UPDATE\n/ARGS\n" + settings_file.string() + "\n");
 
   std::filesystem::remove(marker_);
-  test::write_file(settings_file, settings(publish("road-foreign", other_key())).dump());
+  test::write_file(settings_file,
+                   settings(publish("road-foreign", test::other_signing_key())).dump());
   EXPECT_EQ(test::run_command(probe + " >/dev/null 2>&1"), 3);
   EXPECT_FALSE(std::filesystem::exists(marker_));
 }

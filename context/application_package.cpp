@@ -1,4 +1,4 @@
-#include "context/package_info.hpp"
+#include "context/application_package.hpp"
 
 #include "context/configuration.hpp"
 #include "shell/core/fatal_stop.hpp"
