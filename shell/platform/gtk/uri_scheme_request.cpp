@@ -6,6 +6,8 @@
 #include <cctype>
 #include <memory>
 
+#include "shell/platform/gtk/glib_handles.hpp"
+
 namespace tv::shell::gtk {
 namespace {
 
@@ -50,12 +52,8 @@ namespace {
 // Large enough that a big body takes few turns of the loop, small enough that each is short.
 constexpr std::size_t kBodyChunkBytes = 1024u * 1024u;
 
-struct StreamUnref {
-  void operator()(GInputStream* stream) const { g_object_unref(stream); }
-};
-
 struct BodyRead {
-  std::unique_ptr<GInputStream, StreamUnref> stream;
+  GObjectRef<GInputStream> stream;
   std::size_t limit;
   BodyDone done;
   Bytes body;
@@ -72,10 +70,9 @@ void finish_body(std::unique_ptr<BodyRead> read, Result<Bytes, BodyFailure> outc
 
 void on_chunk(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
-  GError* error = nullptr;
+  g_autoptr(GError) error = nullptr;
   const gssize got = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
   if (got < 0) {
-    g_clear_error(&error);
     finish_body(std::move(read), unexpected(BodyFailure::unreadable));
     return;
   }
@@ -109,8 +106,8 @@ void read_stream_async(GInputStream* stream, std::size_t limit, BodyDone done) {
     done(Bytes{});
     return;
   }
-  read_next_chunk(std::unique_ptr<BodyRead>(new BodyRead{
-      std::unique_ptr<GInputStream, StreamUnref>(stream), limit, std::move(done), {}, 0}));
+  read_next_chunk(std::make_unique<BodyRead>(
+      BodyRead{GObjectRef<GInputStream>::adopt(stream), limit, std::move(done), {}, 0}));
 }
 
 void read_body_async(WebKitURISchemeRequest* request, std::size_t limit, BodyDone done) {
@@ -118,11 +115,16 @@ void read_body_async(WebKitURISchemeRequest* request, std::size_t limit, BodyDon
 }
 
 void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
-  auto* body = new Bytes(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer data) { delete static_cast<Bytes*>(data); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* answer =
+  // The bytes keep the body alive for as long as the web view reads them.
+  auto body = std::make_unique<Bytes>(std::move(response.body));
+  // Taken before the release below: the order of a call's arguments is not fixed.
+  void* data = body->data();
+  const std::size_t size = body->size();
+  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+      data, size, [](gpointer owned) { std::unique_ptr<Bytes>(static_cast<Bytes*>(owned)); },
+      body.release());
+  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_autoptr(WebKitURISchemeResponse) answer =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status),
                                         reason_of(response.status));
@@ -133,9 +135,6 @@ void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
   }
   webkit_uri_scheme_response_set_http_headers(answer, headers);
   webkit_uri_scheme_request_finish_with_response(request, answer);
-  g_object_unref(answer);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
 }
 
 }  // namespace tv::shell::gtk
