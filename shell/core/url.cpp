@@ -22,6 +22,16 @@ std::optional<std::string> part_of(CURLU* url, CURLUPart part) {
   return copy;
 }
 
+Result<UrlHandle> parse_handle(std::string_view text) {
+  UrlHandle url(curl_url());
+  if (!url) return unexpected(std::string("out of memory"));
+  const std::string copy(text);
+  const CURLUcode code =
+      curl_url_set(url.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  if (code != CURLUE_OK) return unexpected(std::string(curl_url_strerror(code)));
+  return url;
+}
+
 }  // namespace
 
 std::string Url::to_string() const {
@@ -37,23 +47,26 @@ Result<Url> parse_url(std::string_view text) {
       (scheme_end + 3 == text.size() || text[scheme_end + 3] == '/')) {
     return unexpected(std::string("empty host"));
   }
-  UrlHandle url(curl_url());
-  if (!url) return unexpected(std::string("out of memory"));
-  const std::string copy(text);
-  const CURLUcode code =
-      curl_url_set(url.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME);
-  if (code != CURLUE_OK) return unexpected(std::string(curl_url_strerror(code)));
+  auto parsed_handle = parse_handle(text);
+  if (!parsed_handle) return unexpected(std::move(parsed_handle.error()));
+  CURLU* url = parsed_handle->get();
 
   Url parsed;
-  parsed.scheme = part_of(url.get(), CURLUPART_SCHEME).value_or("");
-  parsed.host = part_of(url.get(), CURLUPART_HOST).value_or("");
+  parsed.scheme = part_of(url, CURLUPART_SCHEME).value_or("");
+  parsed.host = part_of(url, CURLUPART_HOST).value_or("");
   std::ranges::transform(parsed.host, parsed.host.begin(),
                          [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (const auto port = part_of(url.get(), CURLUPART_PORT)) parsed.port = std::stoi(*port);
-  parsed.path = part_of(url.get(), CURLUPART_PATH).value_or("/");
-  if (const auto query = part_of(url.get(), CURLUPART_QUERY)) parsed.path += "?" + *query;
-  if (const auto fragment = part_of(url.get(), CURLUPART_FRAGMENT)) parsed.path += "#" + *fragment;
+  if (const auto port = part_of(url, CURLUPART_PORT)) parsed.port = std::stoi(*port);
+  parsed.path = part_of(url, CURLUPART_PATH).value_or("/");
+  if (const auto query = part_of(url, CURLUPART_QUERY)) parsed.path += "?" + *query;
+  if (const auto fragment = part_of(url, CURLUPART_FRAGMENT)) parsed.path += "#" + *fragment;
   return parsed;
+}
+
+Result<std::string> normalize_url(std::string_view text) {
+  auto url = parse_handle(text);
+  if (!url) return unexpected(std::move(url.error()));
+  return part_of(url->get(), CURLUPART_URL).value_or("");
 }
 
 }  // namespace tv::shell

@@ -21,4 +21,9 @@ struct Url {
 // Parses an absolute URL with libcurl's URL parser; the parser's error text on failure.
 Result<Url> parse_url(std::string_view text);
 
+// The URL in libcurl's normal form (scheme in lower case, dot segments resolved, an empty path
+// as "/"), with the user's part kept; the parser's error text on failure. Unlike parse_url it
+// takes an empty host as libcurl does.
+Result<std::string> normalize_url(std::string_view text);
+
 }  // namespace tv::shell

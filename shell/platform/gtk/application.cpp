@@ -99,11 +99,10 @@ void Application::exit(int code) {
 
 void Application::restart() {
   queue_.post([this] {
-    gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+    g_autofree gchar* self = g_file_read_link("/proc/self/exe", nullptr);
     if (self) {
       gchar* argv[] = {self, nullptr};
       g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr);
-      g_free(self);
     }
     end(0);
   });

@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <filesystem>
+#include <memory>
 
 #include "shell/platform/dialogs.hpp"
+#include "shell/platform/gtk/glib_handles.hpp"
 
 namespace tv::shell::platform {
 
@@ -51,12 +53,17 @@ void apply_default_path(GtkFileChooser* chooser, const FileDialogOptions& option
   }
 }
 
+using tv::shell::gtk::GObjectRef;
+
+// What a shown dialog holds until its answer: the native chooser is no widget of a window, so
+// nothing else keeps it.
 struct PickState {
+  GObjectRef<GtkFileChooserNative> dialog;
   Dialogs::PathsDone done;
 };
 
 void on_pick_response(GtkNativeDialog* dialog, gint response, gpointer data) {
-  auto* state = static_cast<PickState*>(data);
+  std::unique_ptr<PickState> state(static_cast<PickState*>(data));
   std::optional<std::vector<std::string>> paths;
   if (response == GTK_RESPONSE_ACCEPT) {
     paths.emplace();
@@ -67,8 +74,7 @@ void on_pick_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     g_slist_free_full(names, g_free);
   }
   auto done = std::move(state->done);
-  delete state;
-  g_object_unref(dialog);
+  state.reset();
   done(std::move(paths));
 }
 
@@ -77,9 +83,7 @@ struct MessageState {
 };
 
 void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
-  auto* state = static_cast<MessageState*>(data);
-  auto done = std::move(state->done);
-  delete state;
+  auto done = std::move(std::unique_ptr<MessageState>(static_cast<MessageState*>(data))->done);
   gtk_widget_destroy(GTK_WIDGET(dialog));
   done(response == GTK_RESPONSE_ACCEPT);
 }
@@ -91,6 +95,8 @@ class GtkDialogs final : public Dialogs {
     const GtkFileChooserAction action = save                ? GTK_FILE_CHOOSER_ACTION_SAVE
                                         : options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                             : GTK_FILE_CHOOSER_ACTION_OPEN;
+    auto state = std::make_unique<PickState>();
+    state->done = std::move(done);
     GtkFileChooserNative* native =
         gtk_file_chooser_native_new(options.title ? options.title->c_str() : nullptr,
                                     parent_of(parent), action, nullptr, nullptr);
@@ -109,8 +115,9 @@ class GtkDialogs final : public Dialogs {
     }
     apply_default_path(chooser, options);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
-    g_signal_connect(native, "response", G_CALLBACK(on_pick_response),
-                     new PickState{std::move(done)});
+    state->dialog = GObjectRef<GtkFileChooserNative>::adopt(native);
+    // The state goes with the answer, in on_pick_response.
+    g_signal_connect(native, "response", G_CALLBACK(on_pick_response), state.release());
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
   }
 
@@ -129,7 +136,7 @@ class GtkDialogs final : public Dialogs {
     gtk_dialog_add_button(GTK_DIALOG(dialog), options.accept_label.c_str(), GTK_RESPONSE_ACCEPT);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     g_signal_connect(dialog, "response", G_CALLBACK(on_message_response),
-                     new MessageState{std::move(done)});
+                     std::make_unique<MessageState>(MessageState{std::move(done)}).release());
     gtk_widget_show(dialog);
   }
 };

@@ -8,26 +8,22 @@ namespace tv::shell::platform {
 
 namespace {
 
-std::unexpected<std::string> take_error(GError* error) {
-  std::string message = error ? error->message : "unknown error";
-  if (error) g_error_free(error);
-  return unexpected(std::move(message));
+std::unexpected<std::string> error_text(const GError* error) {
+  return unexpected(std::string(error ? error->message : "unknown error"));
 }
 
 Result<std::string> file_uri(const std::string& path) {
-  GError* error = nullptr;
-  gchar* text = g_filename_to_uri(path.c_str(), nullptr, &error);
-  if (!text) return take_error(error);
-  std::string uri = text;
-  g_free(text);
-  return uri;
+  g_autoptr(GError) error = nullptr;
+  g_autofree gchar* text = g_filename_to_uri(path.c_str(), nullptr, &error);
+  if (!text) return error_text(error);
+  return std::string(text);
 }
 
 class GioLauncher final : public Launcher {
  public:
   Result<void> open_uri(const std::string& uri) override {
-    GError* error = nullptr;
-    if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return take_error(error);
+    g_autoptr(GError) error = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return error_text(error);
     return {};
   }
 
@@ -43,19 +39,16 @@ class GioLauncher final : public Launcher {
 
  private:
   static bool show_in_file_manager(const std::string& uri) {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (!bus) return false;
     GVariantBuilder uris;
     g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
     g_variant_builder_add(&uris, "s", uri.c_str());
-    GVariant* result = g_dbus_connection_call_sync(
+    g_autoptr(GVariant) result = g_dbus_connection_call_sync(
         bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
         "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &uris, ""), nullptr,
         G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    g_object_unref(bus);
-    if (!result) return false;
-    g_variant_unref(result);
-    return true;
+    return result != nullptr;
   }
 };
 

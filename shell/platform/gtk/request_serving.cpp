@@ -60,7 +60,7 @@ void RequestServer::serve_call(WebKitURISchemeRequest* request) {
   }
   // The web process sends a page's requests before it tells of the next page's commit, so the
   // load current now is the caller's, even when the body arrives after the page has gone.
-  g_object_ref(request);
+  in_flight_.emplace(request, GObjectRef<WebKitURISchemeRequest>::share(request));
   read_body_async(
       request, kMaxCallBodyBytes,
       [this, request, head = std::move(*head),
@@ -128,14 +128,12 @@ void RequestServer::settle(WebKitURISchemeRequest* request, Result<DecodedCall, 
     dispatch_call(request, std::move(*call), std::move(page));
   } else {
     report_stage(request, "handed", call.error().body.size());
-    finish_request(request, std::move(call.error()));
+    finish_call(request, std::move(call.error()));
   }
-  g_object_unref(request);
 }
 
 void RequestServer::dispatch_call(WebKitURISchemeRequest* request, DecodedCall call_data,
                                   CallingPage page) {
-  g_object_ref(request);
   Responder responder([this, request](Answer answer) { this->answer(request, std::move(answer)); },
                       [this](std::function<void()> task) { queue_.post(std::move(task)); });
   Caller caller{std::move(call_data.origin), "main", "main"};
@@ -154,10 +152,9 @@ void RequestServer::answer(WebKitURISchemeRequest* request, Answer answer) {
     try {
       app_.spawn([this, request, taken] {
         auto response = std::make_shared<HttpResponse>(answer_response(std::move(*taken)));
-        queue_.post([request, response] {
+        queue_.post([this, request, response] {
           report_stage(request, "handed", response->body.size());
-          finish_request(request, std::move(*response));
-          g_object_unref(request);
+          finish_call(request, std::move(*response));
         });
       });
       return;
@@ -168,8 +165,12 @@ void RequestServer::answer(WebKitURISchemeRequest* request, Answer answer) {
   }
   HttpResponse response = answer_response(std::move(answer));
   report_stage(request, "handed", response.body.size());
+  finish_call(request, std::move(response));
+}
+
+void RequestServer::finish_call(WebKitURISchemeRequest* request, HttpResponse response) {
   finish_request(request, std::move(response));
-  g_object_unref(request);
+  in_flight_.erase(request);
 }
 
 }  // namespace tv::shell::gtk

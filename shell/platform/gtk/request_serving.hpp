@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "shell/core/app_handle.hpp"
 #include "shell/core/assets.hpp"
@@ -14,6 +15,7 @@
 #include "shell/core/dispatcher.hpp"
 #include "shell/core/ipc.hpp"
 #include "shell/core/page_load.hpp"
+#include "shell/platform/gtk/glib_handles.hpp"
 #include "shell/platform/gtk/main_thread_queue.hpp"
 
 namespace tv::shell::gtk {
@@ -39,11 +41,13 @@ class RequestServer {
   void decode_elsewhere(WebKitURISchemeRequest* request, CallHead head, Bytes body,
                         CallingPage page);
   void start_waiting_decodes();
-  // Dispatches the decoded call or answers its refusal; drops the request's reference.
+  // Dispatches the decoded call or answers its refusal.
   void settle(WebKitURISchemeRequest* request, Result<DecodedCall, HttpResponse> call,
               CallingPage page);
   void dispatch_call(WebKitURISchemeRequest* request, DecodedCall call, CallingPage page);
   void answer(WebKitURISchemeRequest* request, Answer answer);
+  // Answers a call's request and lets it go.
+  void finish_call(WebKitURISchemeRequest* request, HttpResponse response);
 
   const Assets& assets_;
   std::string invoke_key_;
@@ -53,6 +57,9 @@ class RequestServer {
   std::function<CallingPage()> calling_page_;
   std::deque<std::function<void()>> waiting_decodes_;
   std::size_t decoding_ = 0;
+  // The call requests not yet answered. Only the main thread touches them, so a worker that
+  // carries a request along never holds the last reference to it.
+  std::unordered_map<WebKitURISchemeRequest*, GObjectRef<WebKitURISchemeRequest>> in_flight_;
 };
 
 }  // namespace tv::shell::gtk

@@ -88,11 +88,10 @@ std::string preferred_theme() {
   GtkSettings* settings = gtk_settings_get_default();
   if (!settings) return "light";
   gboolean prefer_dark = FALSE;
-  gchar* theme_name = nullptr;
+  g_autofree gchar* theme_name = nullptr;
   g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
                &theme_name, nullptr);
   const bool dark_name = theme_name && std::strstr(theme_name, "-dark") != nullptr;
-  g_free(theme_name);
   return prefer_dark || dark_name ? "dark" : "light";
 }
 

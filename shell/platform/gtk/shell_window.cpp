@@ -35,11 +35,10 @@ ShellWindow::ShellWindow(const WindowConfig& config, WebKitWebView* webview,
 
   if (icon && icon->rgba.size() == static_cast<std::size_t>(icon->width) * icon->height * 4) {
     // The pixels stay in read-only data; the pixbuf only borrows them.
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(
+    g_autoptr(GdkPixbuf) pixbuf = gdk_pixbuf_new_from_data(
         icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon->width),
         static_cast<int>(icon->height), static_cast<int>(icon->width * 4), nullptr, nullptr);
     gtk_window_set_icon(window_, pixbuf);
-    g_object_unref(pixbuf);
   }
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(webview_));

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <memory>
 
+#include "shell/platform/gtk/glib_handles.hpp"
+
 namespace tv::shell::gtk {
 namespace {
 
@@ -51,12 +53,8 @@ namespace {
 // noticed soon after it.
 constexpr std::size_t kBodyChunkBytes = 1024u * 1024u;
 
-struct StreamUnref {
-  void operator()(GInputStream* stream) const { g_object_unref(stream); }
-};
-
 struct BodyRead {
-  std::unique_ptr<GInputStream, StreamUnref> stream;
+  GObjectRef<GInputStream> stream;
   std::size_t limit;
   BodyDone done;
   Result<Bytes, BodyFailure> outcome = Bytes{};
@@ -112,12 +110,10 @@ void read_stream_async(GInputStream* stream, std::size_t limit, BodyDone done) {
     done(Bytes{});
     return;
   }
-  auto* read =
-      new BodyRead{std::unique_ptr<GInputStream, StreamUnref>(stream), limit, std::move(done)};
-  GTask* task = g_task_new(nullptr, nullptr, &on_read, read);
+  auto* read = new BodyRead{GObjectRef<GInputStream>::adopt(stream), limit, std::move(done)};
+  g_autoptr(GTask) task = g_task_new(nullptr, nullptr, &on_read, read);
   g_task_set_task_data(task, read, nullptr);
   g_task_run_in_thread(task, &read_all);
-  g_object_unref(task);
 }
 
 void read_body_async(WebKitURISchemeRequest* request, std::size_t limit, BodyDone done) {
@@ -125,11 +121,16 @@ void read_body_async(WebKitURISchemeRequest* request, std::size_t limit, BodyDon
 }
 
 void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
-  auto* body = new Bytes(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer data) { delete static_cast<Bytes*>(data); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* answer =
+  // The bytes keep the body alive for as long as the web view reads them.
+  auto body = std::make_unique<Bytes>(std::move(response.body));
+  // Taken before the release below: the order of a call's arguments is not fixed.
+  void* data = body->data();
+  const std::size_t size = body->size();
+  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+      data, size, [](gpointer owned) { std::unique_ptr<Bytes>(static_cast<Bytes*>(owned)); },
+      body.release());
+  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_autoptr(WebKitURISchemeResponse) answer =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status),
                                         reason_of(response.status));
@@ -140,9 +141,6 @@ void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
   }
   webkit_uri_scheme_response_set_http_headers(answer, headers);
   webkit_uri_scheme_request_finish_with_response(request, answer);
-  g_object_unref(answer);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
 }
 
 }  // namespace tv::shell::gtk

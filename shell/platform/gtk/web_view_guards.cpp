@@ -1,10 +1,12 @@
 #include "shell/platform/gtk/web_view_guards.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "shell/core/origin.hpp"
 #include "shell/core/page_reload_budget.hpp"
+#include "shell/platform/gtk/glib_handles.hpp"
 #include "shell/platform/web_view_menu_report.hpp"
 
 namespace tv::shell::gtk {
@@ -36,7 +38,7 @@ bool is_editing_action(WebKitContextMenuAction action) {
 
 // Keeps the editing entries, with at most one separator between two groups of them.
 void keep_editing_entries(WebKitContextMenu* menu) {
-  std::vector<WebKitContextMenuItem*> kept;
+  std::vector<GObjectRef<WebKitContextMenuItem>> kept;  // an empty handle stands for a separator
   bool separator_pending = false;
   for (GList* node = webkit_context_menu_get_items(menu); node; node = node->next) {
     auto* item = WEBKIT_CONTEXT_MENU_ITEM(node->data);
@@ -45,18 +47,13 @@ void keep_editing_entries(WebKitContextMenu* menu) {
       continue;
     }
     if (!is_editing_action(webkit_context_menu_item_get_stock_action(item))) continue;
-    if (separator_pending) kept.push_back(nullptr);
+    if (separator_pending) kept.emplace_back();
     separator_pending = false;
-    kept.push_back(WEBKIT_CONTEXT_MENU_ITEM(g_object_ref(item)));
+    kept.push_back(GObjectRef<WebKitContextMenuItem>::share(item));
   }
   webkit_context_menu_remove_all(menu);
-  for (WebKitContextMenuItem* item : kept) {
-    if (!item) {
-      webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
-      continue;
-    }
-    webkit_context_menu_append(menu, item);
-    g_object_unref(item);
+  for (const auto& item : kept) {
+    webkit_context_menu_append(menu, item ? item.get() : webkit_context_menu_item_new_separator());
   }
 }
 
@@ -122,9 +119,11 @@ void guard_web_view(WebKitWebView* webview, const std::string& start_address) {
   g_signal_connect(webview, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), start);
-  auto* budget = new PageReloadBudget();
-  g_object_set_data_full(G_OBJECT(webview), "tv-page-reload-budget", budget,
-                         [](gpointer data) { delete static_cast<PageReloadBudget*>(data); });
+  // The view owns the budget from here and drops it when it goes.
+  auto* budget = std::make_unique<PageReloadBudget>().release();
+  g_object_set_data_full(G_OBJECT(webview), "tv-page-reload-budget", budget, [](gpointer data) {
+    std::unique_ptr<PageReloadBudget>(static_cast<PageReloadBudget*>(data));
+  });
   g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    budget);
 }

@@ -3,6 +3,7 @@
 #include <glib/gstdio.h>
 
 #include <cerrno>
+#include <memory>
 
 #include "shell/core/origin.hpp"
 #include "shell/platform/gtk/button_press_memory.hpp"
@@ -12,9 +13,8 @@ namespace tv::shell::gtk {
 namespace {
 
 Result<std::string> user_data_folder(const std::string& identifier) {
-  gchar* path = g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr);
+  g_autofree gchar* path = g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr);
   std::string folder = path;
-  g_free(path);
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
     return unexpected("cannot create the web view's data folder " + folder + ": " +
                       g_strerror(errno));
@@ -34,13 +34,12 @@ WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer automation)
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
                            gpointer automation) {
   const PackageInfo& package = *static_cast<Automation*>(automation)->package;
-  WebKitApplicationInfo* info = webkit_application_info_new();
+  g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
   webkit_application_info_set_name(info, package.name.c_str());
   webkit_application_info_set_version(info, static_cast<guint64>(package.version.major),
                                       static_cast<guint64>(package.version.minor),
                                       static_cast<guint64>(package.version.patch));
   webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), automation);
 }
 
@@ -50,11 +49,12 @@ Result<WebKitWebView*> create_web_view(const WebViewSetup& setup) {
   const auto data_folder = user_data_folder(setup.identifier);
   if (!data_folder) return unexpected(data_folder.error());
   const std::string cache_folder = *data_folder + "/cache";
-  WebKitWebsiteDataManager* data_manager =
+  g_autoptr(WebKitWebsiteDataManager) data_manager =
       webkit_website_data_manager_new("base-data-directory", data_folder->c_str(),
                                       "base-cache-directory", cache_folder.c_str(), nullptr);
-  WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(data_manager);
-  g_object_unref(data_manager);
+  // The view takes references of its own to the context and the content manager.
+  g_autoptr(WebKitWebContext) web_context =
+      webkit_web_context_new_with_website_data_manager(data_manager);
 
   const std::string scheme(kScheme);
   webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), &RequestServer::serve_request,
@@ -63,13 +63,12 @@ Result<WebKitWebView*> create_web_view(const WebViewSetup& setup) {
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
   for (const auto& source : setup.page_scripts) {
-    WebKitUserScript* script =
+    g_autoptr(WebKitUserScript) script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
   }
 
   // Only a WebDriver session starts us with this set; an ordinary start never allows automation.
@@ -77,16 +76,16 @@ Result<WebKitWebView*> create_web_view(const WebViewSetup& setup) {
   auto* webview = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                    content, "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr));
-  g_object_unref(content);
   if (automated) {
     webkit_web_context_set_automation_allowed(web_context, TRUE);
-    auto* automation = new Automation{setup.package, webview};
-    g_object_set_data_full(G_OBJECT(web_context), "tv-automation", automation,
-                           [](gpointer data) { delete static_cast<Automation*>(data); });
+    // The context owns the record from here and drops it when it goes.
+    auto* automation = std::make_unique<Automation>(Automation{setup.package, webview}).release();
+    g_object_set_data_full(G_OBJECT(web_context), "tv-automation", automation, [](gpointer data) {
+      std::unique_ptr<Automation>(static_cast<Automation*>(data));
+    });
     g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started),
                      automation);
   }
-  g_object_unref(web_context);  // the view keeps it
 
   WebKitSettings* settings = webkit_web_view_get_settings(webview);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);

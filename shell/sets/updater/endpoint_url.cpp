@@ -1,36 +1,11 @@
 #include "shell/sets/updater/endpoint_url.hpp"
 
-#include <curl/curl.h>
-
-#include <memory>
+#include "shell/core/url.hpp"
 
 #include "shell/core/percent_encoding.hpp"
 
 namespace tv::updater {
 namespace {
-
-struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
-
-shell::Result<UrlHandle> parse_url(std::string_view text) {
-  UrlHandle url(curl_url());
-  if (!url) return std::unexpected("out of memory while parsing a URL");
-  std::string copy(text);
-  CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME);
-  if (rc != CURLUE_OK)
-    return std::unexpected("invalid URL `" + copy + "`: " + curl_url_strerror(rc));
-  return url;
-}
-
-std::string get_part(CURLU* url, CURLUPart part) {
-  char* out = nullptr;
-  if (curl_url_get(url, part, &out, 0) != CURLUE_OK || !out) return {};
-  std::string s(out);
-  curl_free(out);
-  return s;
-}
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t pos = text.find(from); pos != std::string::npos;
@@ -54,15 +29,16 @@ std::string encode_version(std::string_view version) {
 }  // namespace
 
 shell::Result<std::string> normalize_url(std::string_view text) {
-  auto url = parse_url(text);
-  if (!url) return std::unexpected(url.error());
-  return get_part(url->get(), CURLUPART_URL);
+  auto url = shell::normalize_url(text);
+  if (!url) return std::unexpected("invalid URL `" + std::string(text) + "`: " + url.error());
+  return url;
 }
 
 shell::Result<std::string> url_scheme(std::string_view text) {
-  auto url = parse_url(text);
+  auto url = normalize_url(text);
   if (!url) return std::unexpected(url.error());
-  return get_part(url->get(), CURLUPART_SCHEME);
+  // The normal form begins with the scheme, in lower case, and a scheme holds no ':'.
+  return url->substr(0, url->find(':'));
 }
 
 shell::Result<std::string> fill_endpoint_placeholders(std::string_view endpoint,

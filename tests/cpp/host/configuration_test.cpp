@@ -7,6 +7,7 @@
 #include "context/application_context.hpp"
 #include "context/application_package.hpp"
 #include "context/window_icon.hpp"
+#include "shell/core/url.hpp"
 
 namespace {
 
@@ -78,6 +79,23 @@ TEST(DevelopmentUrl, ParsesOrFails) {
   EXPECT_FALSE(tv::shell::parse_url("http://[not a host"));
   EXPECT_FALSE(tv::shell::parse_url("http://host:99999/"));
   EXPECT_FALSE(tv::shell::parse_url("http:///path"));
+}
+
+// The updater sends and compares URLs in this form, so the user's part and the host as written
+// stay, where the development address takes them apart.
+TEST(NormalUrl, GivesLibcurlsFormOrFails) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"HTTPS://U.Example/a/./b/../c", "https://U.Example/a/c"},
+      {"https://user:pw@u.example", "https://user:pw@u.example/"},
+      {"https://u.example:443/x?q=1#f", "https://u.example:443/x?q=1#f"},
+      {"https:///x", "https://x/"},
+  };
+  for (const auto& [in, out] : cases) {
+    SCOPED_TRACE(in);
+    EXPECT_EQ(tv::shell::normalize_url(in).value(), out);
+  }
+  EXPECT_FALSE(tv::shell::normalize_url("u.example/x"));
+  EXPECT_FALSE(tv::shell::normalize_url("https://u.example/a b"));
 }
 
 TEST(PackageInfo, ReportsNameAndParsedVersion) {
