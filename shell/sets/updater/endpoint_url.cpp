@@ -1,8 +1,7 @@
 #include "shell/sets/updater/endpoint_url.hpp"
 
-#include "shell/core/url.hpp"
-
 #include "shell/core/percent_encoding.hpp"
+#include "shell/core/url.hpp"
 
 namespace tv::updater {
 namespace {

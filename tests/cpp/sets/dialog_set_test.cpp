@@ -11,8 +11,8 @@ using shell::Json;
 using shell::platform::FileDialogOptions;
 using shell::platform::MessageDialogOptions;
 using shell::platform::MessageKind;
-using testing::call_set;
 using test::FakeApp;
+using testing::call_set;
 
 // Records what each dialog was asked and answers as told; `answer_later` keeps the answer back
 // to show that the call waits for the user.

@@ -15,8 +15,8 @@ namespace {
 
 using shell::Bytes;
 using shell::Json;
-using testing::call_set;
 using test::FakeApp;
+using testing::call_set;
 using testing::read_bytes;
 using testing::TempFolder;
 

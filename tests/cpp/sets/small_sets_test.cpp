@@ -9,8 +9,8 @@ namespace tv::sets {
 namespace {
 
 using shell::Json;
-using testing::call_set;
 using test::FakeApp;
+using testing::call_set;
 
 TEST(ProcessSet, ExitEndsTheLoopWithTheGivenCodeAndRestartStartsAnew) {
   FakeApp app;
