@@ -12,6 +12,7 @@ import type { SampleRow } from "@/lib/state";
 import { MeasurementRow } from "./MeasurementRow";
 import { RevealRowContext } from "./RevealRowContext";
 import table from "@/components/kit/Table.module.css";
+import { TableHeader } from "@/components/kit/TableHeader";
 import styles from "./MeasurementTable.module.css";
 import { useDocumentPaste } from "./useDocumentPaste";
 import { useRowRefs } from "./useRowRefs";
@@ -117,12 +118,7 @@ export function MeasurementTable() {
 
   return (
     <div className={table.table}>
-      <div className={clsx(table.row, table.thead)}>
-        <div />
-        <div>長さ</div>
-        <div>幅</div>
-        <div>Q値</div>
-      </div>
+      <TableHeader />
       <div className={table.tbody}>
         <div
           ref={scrollRef}
