@@ -57,7 +57,17 @@ stage_interface() {
   if [ -f "$counts" ]; then record $(cat "$counts"); else record 0 1; fi
 }
 
-STAGES=(ctest windows types interface)
+# ESLint over the interface and its tests, and clang-format's check of the C++ sources against
+# .clang-format (it lists each file that is off); two checks.
+stage_lint() {
+  local ok=0 bad=0 sources
+  if npm run --silent lint; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
+  mapfile -d '' sources < <(find shell src context tools tests/cpp fuzz -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0)
+  if clang-format --dry-run --Werror "${sources[@]}"; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
+  record "$ok" "$bad"
+}
+
+STAGES=(lint ctest windows types interface)
 
 finish() {
   for line in "${summary[@]}"; do echo "$line"; done
