@@ -28,43 +28,57 @@ std::size_t depth_of(const Json& root) {
   return deepest;
 }
 
+// A call as the request handler reads it: its head, then the body once the head is accepted.
+struct Request {
+  IpcRequest head;
+  Bytes body;
+};
+
 // The input: one byte of switches, then the X-TV-Args header up to the first NUL, then the body.
-IpcRequest request_of(std::string_view input) {
-  IpcRequest request;
+Request request_of(std::string_view input) {
+  Request request;
   const unsigned char switches = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
   if (!input.empty()) input.remove_prefix(1);
-  request.method = (switches & 1) ? "GET" : "POST";
-  request.path = (switches & 2) ? "/__tv_ipc__/" : "/__tv_ipc__/plugin%3Afs%7Cwrite_file";
-  if (!(switches & 4)) request.headers["x-tv-invoke-key"] = kKey;
+  auto& head = request.head;
+  head.method = (switches & 1) ? "GET" : "POST";
+  head.path = (switches & 2) ? "/__tv_ipc__/" : "/__tv_ipc__/plugin%3Afs%7Cwrite_file";
+  if (!(switches & 4)) head.headers["x-tv-invoke-key"] = kKey;
   static const char* const types[] = {"application/json", "application/octet-stream",
                                       "application/json; charset=utf-8", "text/plain"};
-  request.headers["content-type"] = types[(switches >> 3) & 3];
-  if (switches & 32) request.headers["origin"] = "null";
+  head.headers["content-type"] = types[(switches >> 3) & 3];
+  if (switches & 32) head.headers["origin"] = "null";
   const auto nul = input.find('\0');
   if (nul != std::string_view::npos) {
-    request.headers["x-tv-args"] = std::string(input.substr(0, nul));
+    head.headers["x-tv-args"] = std::string(input.substr(0, nul));
     input.remove_prefix(nul + 1);
   }
   request.body = Bytes(input.begin(), input.end());
-  request.body_too_large = (switches & 64) != 0;
   return request;
+}
+
+// Both steps must refuse with JSON text the page can read, and only as a bad or forbidden call.
+void check_refusal(const HttpResponse& refusal) {
+  if (refusal.status != 400 && refusal.status != 403) std::abort();
+  if (Json::parse(refusal.body.begin(), refusal.body.end(), nullptr, false).is_discarded())
+    std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const IpcRequest request = request_of(input);
-  const auto decoded = decode_call(request, kKey);
-  if (!decoded) {
-    const int status = decoded.error().status;
-    if (status != 400 && status != 403) std::abort();
-    // Refusals are JSON text the page can read.
-    const auto& body = decoded.error().body;
-    if (Json::parse(body.begin(), body.end(), nullptr, false).is_discarded()) std::abort();
+  const Request request = request_of(input);
+  auto head = read_call_head(request.head, kKey);
+  if (!head) {
+    check_refusal(head.error());
     return 0;
   }
-  if (request.headers.count("x-tv-invoke-key") == 0) std::abort();
+  if (request.head.headers.count("x-tv-invoke-key") == 0) std::abort();
+  const auto decoded = read_call_body(std::move(*head), request.body);
+  if (!decoded) {
+    check_refusal(decoded.error());
+    return 0;
+  }
   if (depth_of(decoded->arguments.json) > kMaxJsonDepth) std::abort();
   if (depth_of(decoded->arguments.beside) > kMaxJsonDepth) std::abort();
   // What the host answers with must be writable whatever the page sent.

@@ -21,24 +21,28 @@ fi
 
 # The first run makes the Wine prefix (some seconds, once). Then one Wine server and Wine's own
 # services serve every test program, which would otherwise each start their own; the services
-# start here, so they hold none of CTest's output pipes. All end by themselves five seconds
-# after the last test program.
+# start here, so they hold none of CTest's output pipes. They stay through gaps between test
+# programs, which a busy machine makes long, so that no program meets a server that is just
+# ending; they end with this script, or by themselves ten minutes after it was stopped.
 WINEPREFIX=$(bash scripts/wine-run.sh --print-prefix)
 export WINEPREFIX
 if [ ! -d "$WINEPREFIX" ]; then
   bash scripts/wine-run.sh wineboot --init </dev/null >/dev/null 2>&1 || { report 0 1; exit 1; }
 fi
 wineserver -w
-wineserver -p5 </dev/null >/dev/null 2>&1
+wineserver -p600 </dev/null >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null' EXIT
 bash scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1 || { report 0 1; exit 1; }
 
 log=$(mktemp)
-ctest --test-dir "$BUILD_DIR" -j "${BUILD_JOBS:-4}" --output-on-failure 2>&1 | tee "$log"
+ctest --test-dir "$BUILD_DIR" -j "${BUILD_JOBS:-4}" --timeout 600 --output-on-failure 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
-rm -f "$log"
 total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
 failed=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$summary")
-if [ -z "$summary" ]; then total=1; failed=1; status=1; fi
-report $((total - failed)) "$failed"
+# A test skipped where the build lacks what it needs (it says why) counts neither way.
+skipped=$(grep -cE '^\s+[0-9]+ - .* \(Skipped\)$' "$log")
+if [ -z "$summary" ]; then total=1; failed=1; skipped=0; status=1; fi
+rm -f "$log"
+report $((total - failed - skipped)) "$failed"
 exit "$status"

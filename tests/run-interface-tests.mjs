@@ -6,7 +6,8 @@
 //
 // --counts writes "<passed> <failed>" to the file for a caller that sums several runners.
 // The real-application project runs in CI, or when the host binary exists (TV_APP_BINARY,
-// default build/test/tolvane-ventrel); elsewhere it is left out with a note.
+// default build/test/tolvane-ventrel); elsewhere it is left out with a note. A test or file that
+// ran past its limit (tests/deadlines) is named and counted as failed.
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { resolve } from "node:path";
@@ -25,13 +26,19 @@ else console.log(`interface tests: no host binary at ${binary}; the real-applica
 // One run per project, so that an export that fails to build cannot keep the unit tests from running.
 function runProject(name) {
   const report = resolve(root, `artifacts/interface-tests-${name}.json`);
+  const deadlines = resolve(root, `artifacts/interface-deadlines-${name}.jsonl`);
   mkdirSync(resolve(report, ".."), { recursive: true });
   rmSync(report, { force: true });
+  rmSync(deadlines, { force: true });
   const started = Date.now();
   const run = spawnSync(
     "npx",
     ["vitest", "run", "--project", name, "--passWithNoTests", "--reporter=default", "--reporter=json", `--outputFile.json=${report}`, ...args],
-    { cwd: root, stdio: "inherit", env: { ...process.env, TV_APP_BINARY: binary, VITE_CONFIG_NATIVE_IGNORE_WARNING: "true" } },
+    {
+      cwd: root,
+      stdio: "inherit",
+      env: { ...process.env, TV_APP_BINARY: binary, TV_DEADLINE_REPORT: deadlines, VITE_CONFIG_NATIVE_IGNORE_WARNING: "true" },
+    },
   );
   let passed = 0;
   let failed = 0;
@@ -44,8 +51,13 @@ function runProject(name) {
       (file) => file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed"),
     ).length;
   }
+  // A file whose worker was ended at its limit is missing from the report: each is a failure.
+  const hung = existsSync(deadlines)
+    ? readFileSync(deadlines, "utf8").split("\n").filter(Boolean).map((line) => JSON.parse(line))
+    : [];
+  failed += hung.length;
   if (run.status !== 0 && failed === 0) failed = 1;
-  return { passed, failed, seconds: Math.round((Date.now() - started) / 1000) };
+  return { passed, failed, hung, seconds: Math.round((Date.now() - started) / 1000) };
 }
 
 let passed = 0;
@@ -56,6 +68,8 @@ for (const name of projects) {
   passed += result.passed;
   failed += result.failed;
   lines.push(`  ${name}: ${result.passed} passed, ${result.failed} failed (${result.seconds} s)`);
+  for (const { file, test, limit } of result.hung)
+    lines.push(`    hung: ${file}${test ? ` > ${test}` : " (loading or a hook)"}, ended after ${limit} s`);
 }
 console.log(lines.join("\n"));
 console.log(`${passed} passed, ${failed} failed`);

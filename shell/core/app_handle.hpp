@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <string>
 
 #include "shell/core/access_authority.hpp"
@@ -23,8 +24,12 @@ class AppHandle {
   virtual const Assets& assets() const = 0;
   virtual ResourceTable& resources() = 0;
 
-  // Runs a task on a worker thread (network, file and other blocking work).
+  // Runs a task on a worker thread (network, file and other blocking work). The application
+  // joins every task before it ends; one that can block for long watches stop_token().
   virtual void spawn(std::function<void()> task) = 0;
+  // Requested when the application ends (the window closed, an exit): a transfer or other long
+  // wait of a task then ends at once. Thread-safe.
+  virtual std::stop_token stop_token() const = 0;
   // Runs a closure on the main thread, after the closures posted before it. Thread-safe.
   virtual void run_on_main_thread(std::function<void()> task) = 0;
 

@@ -1,6 +1,9 @@
 #include "shell/core/call.hpp"
 
 #include <mutex>
+#include <utility>
+
+#include "shell/core/fatal_stop.hpp"
 
 namespace tv::shell {
 
@@ -42,6 +45,35 @@ void Responder::reject(Json error) const {
 }
 
 bool Responder::answered() const { return state_->answered.load(); }
+
+CallArguments::CallArguments(Json json_value, std::optional<Bytes> raw_payload, Json beside_values)
+    : json(std::move(json_value)), raw(std::move(raw_payload)), beside(std::move(beside_values)) {}
+
+CallArguments::CallArguments(CallArguments&& other) noexcept
+    : json(std::move(other.json)),
+      raw(std::move(other.raw)),
+      beside(std::move(other.beside)),
+      free_elsewhere(std::exchange(other.free_elsewhere, nullptr)) {}
+
+CallArguments& CallArguments::operator=(CallArguments&& other) noexcept {
+  if (this != &other) {
+    CallArguments replaced(std::move(*this));
+    json = std::move(other.json);
+    raw = std::move(other.raw);
+    beside = std::move(other.beside);
+    free_elsewhere = std::exchange(other.free_elsewhere, nullptr);
+  }
+  return *this;
+}
+
+CallArguments::~CallArguments() {
+  if (!free_elsewhere || !on_main_thread()) return;
+  try {
+    free_elsewhere([json = std::move(json), beside = std::move(beside)] {});
+  } catch (...) {
+    // No worker to be had: they are freed here after all.
+  }
+}
 
 bool is_plugin_command(std::string_view command) {
   constexpr std::string_view prefix = "plugin:";

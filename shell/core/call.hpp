@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/core/json.hpp"
+#include "shell/core/resource_table.hpp"
 
 namespace tv::shell {
 
@@ -33,9 +34,23 @@ struct Caller {
 // A JSON call carries `json` (an object). A byte call carries `raw` and the values the page sent
 // beside the payload (`path`, `options`) in `beside`.
 struct CallArguments {
-  Json json = Json::object();
+  // Runs a task away from the main thread.
+  using Elsewhere = std::function<void(std::function<void()>)>;
+
+  CallArguments(Json json = Json::object(), std::optional<Bytes> raw = std::nullopt,
+                Json beside = Json::object());
+  CallArguments(const CallArguments&) = default;
+  CallArguments& operator=(const CallArguments&) = default;
+  CallArguments(CallArguments&& other) noexcept;
+  CallArguments& operator=(CallArguments&& other) noexcept;
+  ~CallArguments();
+
+  Json json;
   std::optional<Bytes> raw;
-  Json beside = Json::object();
+  Json beside;
+  // Set on values of a large body: they take about as long to free as to build, so the holder
+  // that ends with them on the main thread has them freed here instead.
+  Elsewhere free_elsewhere;
 
   bool is_raw() const { return raw.has_value(); }
 };
@@ -79,6 +94,7 @@ struct Call {
   Caller caller;
   Responder responder;
   std::shared_ptr<ChannelSink> channels;  // delivers channel messages to the calling page
+  PageLoadId page = kNoPageLoad;  // the load of the calling page; what it makes ends with it
 
   // "save" for "plugin:dialog|save"; the whole name when it has no "plugin:" prefix.
   std::string_view command_name() const;

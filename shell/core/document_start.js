@@ -13,6 +13,14 @@
 
   const channels = new Map();
 
+  // Channel ids go on from a random point of the safe-integer range (below 2^52, so 2^52 more
+  // fit): a message meant for an earlier page of the window names no channel of this one.
+  function firstChannelId() {
+    const words = new Uint32Array(2);
+    crypto.getRandomValues(words);
+    return (words[0] % 0x100000) * 0x100000000 + words[1] + 1;
+  }
+
   function readAnswer(response) {
     const type = response.headers.get("Content-Type") || "";
     if (type.startsWith("application/octet-stream")) return response.arrayBuffer();
@@ -44,7 +52,7 @@
     key: key,
     base: base,
     channels: channels,
-    nextChannelId: 1,
+    nextChannelId: firstChannelId(),
     deliver(id, message) {
       const handler = channels.get(id);
       if (handler) handler(message);

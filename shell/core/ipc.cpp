@@ -38,6 +38,31 @@ std::string media_type(const std::string* header) {
 
 HttpResponse malformed(const std::string& text) { return json_response(400, Json(text)); }
 
+// A real call's arguments hold a few dozen values; this many bound what one body may cost to
+// read, and the memory its values take, to a fraction of a second and some hundred megabytes.
+constexpr std::size_t kMaxCallValues = 1'000'000;
+
+// Whether the text holds more than `limit` values: each but the first follows a comma or a
+// colon outside strings. One quick pass, before anything is built.
+bool holds_more_values_than(std::string_view text, std::size_t limit) {
+  std::size_t values = 1;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if ((c == ',' || c == ':') && ++values > limit) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<std::string> make_invoke_key() {
@@ -107,11 +132,16 @@ Result<CallHead, HttpResponse> read_call_head(const IpcRequest& request,
   if (type == "application/octet-stream") {
     const std::string* beside = find_header(request, kArgsHeader);
     if (!beside) return unexpected(malformed("a byte call needs the X-TV-Args header"));
-    auto values = parse_outside_json(percent_decode(*beside));
-    if (!values && values.error() == JsonRefusal::too_deep) {
+    const std::string text = percent_decode(*beside);
+    if (nests_deeper_than(text, kMaxJsonDepth)) {
       return unexpected(malformed("the X-TV-Args header nests deeper than " +
                                   std::to_string(kMaxJsonDepth) + " levels"));
     }
+    if (text.size() > kMaxArgsHeaderBytes) {
+      return unexpected(malformed("the X-TV-Args header is larger than " +
+                                  std::to_string(kMaxArgsHeaderBytes) + " bytes"));
+    }
+    auto values = parse_outside_json(text);
     if (!values || !values->is_object()) {
       return unexpected(malformed("the X-TV-Args header is not a JSON object"));
     }
@@ -130,7 +160,12 @@ Result<DecodedCall, HttpResponse> read_call_body(CallHead head, Bytes body) {
     call.arguments.beside = std::move(head.beside);
     return call;
   }
-  auto args = parse_outside_json({reinterpret_cast<const char*>(body.data()), body.size()});
+  const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+  if (holds_more_values_than(text, kMaxCallValues) && !nests_deeper_than(text, kMaxJsonDepth)) {
+    return unexpected(malformed("the call's arguments hold more than " +
+                                std::to_string(kMaxCallValues) + " values"));
+  }
+  auto args = parse_outside_json(text);
   if (!args) {
     return unexpected(malformed(args.error() == JsonRefusal::too_deep
                                     ? "the call's arguments nest deeper than " +
@@ -148,14 +183,6 @@ HttpResponse body_too_large_response() {
                    " bytes");
 }
 
-Result<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
-                                              std::string_view invoke_key) {
-  auto head = read_call_head(request, invoke_key);
-  if (!head) return unexpected(std::move(head.error()));
-  if (request.body_too_large) return unexpected(body_too_large_response());
-  return read_call_body(std::move(*head), request.body);
-}
-
 HttpResponse json_response(int status, const Json& value) {
   HttpResponse response;
   response.status = status;
@@ -166,7 +193,7 @@ HttpResponse json_response(int status, const Json& value) {
   return response;
 }
 
-HttpResponse answer_response(const Answer& answer) {
+HttpResponse answer_response(Answer answer) {
   switch (answer.kind) {
     case Answer::Kind::json:
       return json_response(200, answer.value);
@@ -174,7 +201,7 @@ HttpResponse answer_response(const Answer& answer) {
       HttpResponse response;
       response.headers = {{"Content-Type", "application/octet-stream"},
                           {"Access-Control-Allow-Origin", std::string(kOrigin)}};
-      response.body = answer.bytes;
+      response.body = std::move(answer.bytes);
       return response;
     }
     case Answer::Kind::error:

@@ -17,6 +17,9 @@ inline constexpr std::string_view kInvokeKeyHeader = "x-tv-invoke-key";
 inline constexpr std::string_view kArgsHeader = "x-tv-args";
 // Larger bodies are refused before they are read to the end.
 inline constexpr std::size_t kMaxCallBodyBytes = 64u * 1024u * 1024u;
+// X-TV-Args carries a path and a few options; it is read with the call's head, on the main
+// thread, so it is kept far below what would take that thread a noticeable time.
+inline constexpr std::size_t kMaxArgsHeaderBytes = 64u * 1024u;
 
 // A fresh per-run invoke key: 32 random bytes as 64 lower-case hex digits; the error when the
 // system has no random bytes to give.
@@ -28,13 +31,11 @@ std::string ipc_init_script(std::string_view invoke_key);
 // The script that delivers one channel message on the page.
 std::string channel_delivery_script(std::uint64_t channel_id, const Json& message);
 
-// One call request as the web view hands it over; header names in lower case.
+// The head of a call request as the web view hands it over; header names in lower case.
 struct IpcRequest {
   std::string method;
   std::string path;  // the request path, e.g. "/__tv_ipc__/greet"
   std::map<std::string, std::string> headers;
-  Bytes body;
-  bool body_too_large = false;
 };
 
 // What a call's request line and headers say, known before a byte of its body is read.
@@ -67,12 +68,8 @@ Result<DecodedCall, HttpResponse> read_call_body(CallHead head, Bytes body);
 // The refusal of a body larger than kMaxCallBodyBytes.
 HttpResponse body_too_large_response();
 
-// Head and body of a request read as a whole (the call, or the answer that refuses it).
-Result<DecodedCall, HttpResponse> decode_call(const IpcRequest& request,
-                                              std::string_view invoke_key);
-
-// The HTTP answer of a settled call.
-HttpResponse answer_response(const Answer& answer);
+// The HTTP answer of a settled call; a byte answer's bytes move into it.
+HttpResponse answer_response(Answer answer);
 
 // A JSON answer with the given status (refusals and rejections).
 HttpResponse json_response(int status, const Json& value);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "shell/core/result.hpp"
@@ -9,7 +10,8 @@
 namespace tv::shell {
 
 // Insertion order is kept: several answers (update records, settings objects) are compared
-// key by key with what the page expects.
+// key by key with what the page expects. Its objects look keys up one by one, so JSON from
+// outside is built by parse_outside_json, never by inserting its keys one at a time.
 using Json = nlohmann::ordered_json;
 
 // How deeply JSON from outside (a page, a server) may nest arrays and objects: far beyond any
@@ -18,15 +20,28 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 
 enum class JsonRefusal { not_json, too_deep };
 
+struct JsonReadFailure {
+  JsonRefusal refusal = JsonRefusal::not_json;
+  std::string message;  // the parser's own words
+};
+
 // Whether the text opens more than `max_depth` arrays and objects inside each other. Brackets in
 // strings do not count. Linear and without recursion; for text the parser accepts it counts
 // exactly what the parser would build.
 bool nests_deeper_than(std::string_view text, std::size_t max_depth);
 
-// Parses JSON that comes from outside. The ordered JSON type copies nested values recursively
-// (an object that grows copies its earlier members), so text nested beyond `max_depth` is refused
-// before the parser builds anything.
+// Reads JSON that comes from outside in time linear in its size, whatever its shape: each object
+// is built once, when it closes, with its keys in the order they first appear and, of duplicate
+// keys, the last value. Text nested beyond `max_depth` is refused before anything is built.
+Result<Json, JsonReadFailure> read_outside_json(std::string_view text,
+                                                std::size_t max_depth = kMaxJsonDepth);
+
+// The same without the parser's words.
 Result<Json, JsonRefusal> parse_outside_json(std::string_view text,
                                              std::size_t max_depth = kMaxJsonDepth);
+
+// Whether the value's text takes more than about `bytes` bytes. Looks at no more of the value
+// than that, so it costs little whatever the value's size.
+bool json_text_exceeds(const Json& value, std::size_t bytes);
 
 }  // namespace tv::shell

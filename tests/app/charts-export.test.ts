@@ -86,6 +86,21 @@ describe.skipIf(!existsSync(scriptedHost))("chart export in the running applicat
         ).then((count) => (count === 5 ? count : undefined)),
       "the pasted rows in the scatter card",
     );
+    // An edit inside the axis ends (10–15 × 5–7) moves its point, though neither axis changes.
+    const centres = () =>
+      app.execute<number[][]>(
+        `const d = document.querySelector("[data-testid=charts-column] svg[role=img] path[style*='--tn-purple']").getAttribute("d");
+         return [...d.matchAll(/M([-\\d.]+),([-\\d.]+)/g)].map((m) => [Number(m[1]) + 5, Number(m[2])]);`,
+      );
+    const [low, , , , high] = await centres();
+    await typeInto("length", 2, "12.5");
+    await typeInto("width", 2, "6.5");
+    await app.execute("document.activeElement && document.activeElement.blur();");
+    const moved = [low[0] + ((12.5 - 10) / 5) * (high[0] - low[0]), low[1] + ((6.5 - 5) / 2) * (high[1] - low[1])];
+    await until(
+      () => centres().then((now) => (Math.abs(now[2][0] - moved[0]) < 0.5 && Math.abs(now[2][1] - moved[1]) < 0.5 ? now : undefined)),
+      "the edited point at its new values",
+    );
     await app.execute("document.querySelector('button[data-chart=scatter]').click();");
     const size = await until(
       () =>
@@ -97,6 +112,7 @@ describe.skipIf(!existsSync(scriptedHost))("chart export in the running applicat
         ).then((value) => value ?? undefined),
       "the dialog's drawing",
     );
+    await app.recordNotifications();
     await app.execute("document.querySelector('#modal-root [class*=actions] button').click();");
     await until(
       () =>
@@ -120,13 +136,10 @@ describe.skipIf(!existsSync(scriptedHost))("chart export in the running applicat
     expect(String(log.at(-1).defaultPath)).toMatch(/^tnv-output-\d+\.png$/);
 
     const toasts = await until(
-      () =>
-        app.execute<string[]>("return [...document.querySelectorAll('.Toastify__toast')].map((t) => t.textContent);").then((texts) =>
-          texts.includes("画像を保存しました") ? texts : undefined,
-        ),
+      () => app.shownNotifications().then((texts) => (texts.includes("画像を保存しました") ? texts : undefined)),
       "the notification",
     );
-    expect(toasts).toContain("画像を保存しました");
+    expect(toasts).toEqual(["画像を保存しました"]);
     await app.screenshot("charts-export-png");
   });
 });

@@ -18,7 +18,12 @@ describe("fonts of the first screen", () => {
   it("preloads exactly the font files the first screen uses", async () => {
     const files = await app.session.executeAsync<{ used: string[]; preloaded: string[] }>(
       `const done = arguments[0];
-       document.fonts.ready.then(() => setTimeout(() => {
+       // The faces are in once no face is loading two frames after the last one came in.
+       const settled = () =>
+         document.fonts.ready
+           .then(() => new Promise((frame) => requestAnimationFrame(() => requestAnimationFrame(frame))))
+           .then(() => (document.fonts.status === "loaded" ? undefined : settled()));
+       settled().then(() => {
          const rules = [];
          for (const sheet of document.styleSheets) for (const rule of sheet.cssRules) if (rule instanceof CSSFontFaceRule) rules.push(rule);
          const plain = (text) => text.replace(/["'\\s]/g, "").toLowerCase();
@@ -34,7 +39,7 @@ describe("fonts of the first screen", () => {
          }
          const preloaded = [...document.querySelectorAll('link[rel=preload][as=font]')].map((l) => new URL(l.href).pathname);
          done({ used: [...used].sort(), preloaded: preloaded.sort() });
-       }, 1000));`,
+       });`,
     );
     expect(files.used.length).toBeGreaterThan(0);
     expect(files.used.filter((file) => !files.preloaded.includes(file)), "used but not preloaded").toEqual([]);

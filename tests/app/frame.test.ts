@@ -35,24 +35,17 @@ describe("the interface frame in the host", () => {
   });
 
   it("shows a notification in the notification area", async () => {
-    // A paste outside the table is the page's own road to a notification. The notification
-    // lives 1.5 s, so an observer records it rather than a poll that may come too late.
+    // A paste outside the table is the page's own road to a notification.
+    await app.recordNotifications();
     await app.execute(
-      `window.__toastTexts = [];
-       new MutationObserver(() => {
-         for (const toast of document.querySelectorAll('.Toastify__toast')) {
-           if (!window.__toastTexts.includes(toast.textContent)) window.__toastTexts.push(toast.textContent);
-         }
-       }).observe(document.body, { subtree: true, childList: true, characterData: true });
-       const data = new DataTransfer();
+      `const data = new DataTransfer();
        data.setData("text/plain", "12\\t5\\n14\\t6");
        document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));`,
     );
     let texts: string[] = [];
-    for (let attempt = 0; attempt < 200 && texts.length === 0; attempt++) {
-      texts = await app.execute<string[]>(
-        "return window.__toastTexts;",
-      );
+    const end = Date.now() + 20_000;
+    while (texts.length === 0 && Date.now() < end) {
+      texts = await app.shownNotifications();
       if (texts.length === 0) await new Promise((done) => setTimeout(done, 50));
     }
     expect(texts).toHaveLength(1);

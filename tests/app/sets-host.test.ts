@@ -183,7 +183,7 @@ describe.skipIf(!existsSync(scriptedHost))("command sets in the running applicat
     spawnSync("xdotool", ["mousemove_relative", "--sync", "30", "12"], { env });
     spawnSync("xdotool", ["click", "1"], { env });
     let chosen: string[] = [];
-    for (let i = 0; i < 50 && chosen.length === 0; i++) {
+    for (const end = Date.now() + 20_000; chosen.length === 0 && Date.now() < end; ) {
       chosen = await app.execute<string[]>("return window.__chosen;");
       if (chosen.length === 0) await new Promise((r) => setTimeout(r, 100));
     }

@@ -8,28 +8,11 @@ import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
-import { createInterface } from "node:readline";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { displayEnvironment, hostBinary, repositoryRoot } from "./harness";
+import { displayEnvironment, hostBinary } from "./harness";
+import { UpdateServer } from "./harness/update_server";
 
 const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
-const serverScript = join(repositoryRoot, "tests/cpp/updater/https_test_server.py");
-
-function startServer(folder: string): Promise<{ server: ChildProcess; port: number }> {
-  const routes = join(folder, "routes");
-  execFileSync("mkdir", ["-p", routes]);
-  execFileSync("openssl", [
-    "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1",
-    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-    "-keyout", join(folder, "key.pem"), "-out", join(folder, "cert.pem"),
-  ], { stdio: "ignore" });
-  const server = spawn("python3", [serverScript, "--cert", join(folder, "cert.pem"), "--key", join(folder, "key.pem"),
-    "--routes", routes], { stdio: ["pipe", "pipe", "inherit"] });
-  return new Promise((done, fail) => {
-    server.once("error", fail);
-    createInterface({ input: server.stdout! }).once("line", (line) => done({ server, port: Number(line.split(" ")[1]) }));
-  });
-}
 
 function waitForExit(child: ChildProcess): Promise<number | null> {
   return new Promise((done) => child.once("exit", (code) => done(code)));
@@ -37,16 +20,15 @@ function waitForExit(child: ChildProcess): Promise<number | null> {
 
 describe.skipIf(!existsSync(updateHost))("the update road in the running application", () => {
   let folder: string;
-  let server: ChildProcess | undefined;
-  let port = 0;
+  let server: UpdateServer | undefined;
 
   beforeAll(async () => {
     folder = mkdtempSync(join(tmpdir(), "tv-update-road-"));
-    ({ server, port } = await startServer(folder));
+    server = await UpdateServer.start(folder);
   });
 
   afterAll(() => {
-    server?.stdin?.end();
+    server?.stop();
     rmSync(folder, { recursive: true, force: true });
   });
 
@@ -65,20 +47,14 @@ describe.skipIf(!existsSync(updateHost))("the update road in the running applica
       join(staging, "notes.txt"),
     ]);
 
-    execFileSync("minisign", ["-G", "-W", "-f", "-p", join(folder, "k.pub"), "-s", join(folder, "k.sec")], { stdio: "ignore" });
-    execFileSync("minisign", ["-S", "-s", join(folder, "k.sec"), "-m", zip, "-x", `${zip}.minisig`, "-t", "update 1.0.4"], {
-      stdio: "ignore",
-    });
-    const b64 = (file: string) => readFileSync(file).toString("base64");
     const manifest = {
       version: "1.0.4",
       notes: "Faster charts",
       pub_date: "2025-01-31T09:00:00Z",
-      platforms: { "linux-x86_64": { url: `https://127.0.0.1:${port}/package`, signature: b64(`${zip}.minisig`) } },
+      platforms: { "linux-x86_64": { url: server!.url("package"), signature: server!.signature(zip) } },
     };
-    const routes = join(folder, "routes");
-    writeFileSync(join(routes, "latest.json.json"), JSON.stringify({ status: 200, body: JSON.stringify(manifest) }));
-    writeFileSync(join(routes, "package.json"), JSON.stringify({ status: 200, bodyFile: zip }));
+    server!.serve("latest.json", { status: 200, body: JSON.stringify(manifest) });
+    server!.serve("package", { status: 200, bodyFile: zip });
 
     const dialogs = join(folder, "dialogs");
     execFileSync("mkdir", ["-p", dialogs]);
@@ -91,9 +67,7 @@ describe.skipIf(!existsSync(updateHost))("the update road in the running applica
         ...(await displayEnvironment()),
         HOME: folder,
         TV_TEST_DIALOG_DIR: dialogs,
-        TV_UPDATER_TEST_CA_FILE: join(folder, "cert.pem"),
-        TV_UPDATER_TEST_ENDPOINT: `https://127.0.0.1:${port}/latest.json`,
-        TV_UPDATER_TEST_PUBKEY: b64(join(folder, "k.pub")),
+        ...server!.hostEnvironment(),
       },
     });
     expect(await waitForExit(host)).toBe(0);
@@ -101,14 +75,14 @@ describe.skipIf(!existsSync(updateHost))("the update road in the running applica
     const asked = readFileSync(join(dialogs, "log.jsonl"), "utf8").trim().split("\n").map((line) => JSON.parse(line));
     expect(JSON.stringify(asked)).toContain("バージョン1.0.4へのアップデートが利用可能です！\\n\\nリリースノート: Faster charts");
 
-    const requests = readFileSync(join(routes, "requests.log"), "utf8").trim().split("\n").map((line) => JSON.parse(line));
+    const requests = server!.requests() as Array<{ path: string; headers: Record<string, string> }>;
     expect(requests.map((r) => [r.path, r.headers.Accept])).toEqual([
       ["/latest.json", "application/json"],
       ["/package", "application/octet-stream"],
     ]);
 
     // The installer runs detached, so it may finish just after the host has gone.
-    for (let i = 0; i < 200 && !existsSync(marker); i++) await new Promise((r) => setTimeout(r, 50));
+    for (const end = Date.now() + 30_000; !existsSync(marker) && Date.now() < end; ) await new Promise((r) => setTimeout(r, 50));
     expect(readFileSync(marker, "utf8")).toBe("/P\n/R\n/UPDATE\n/ARGS\n");
   });
 });

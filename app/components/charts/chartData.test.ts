@@ -100,6 +100,39 @@ describe("histogram bins", () => {
     expect(data.q).toEqual([[], []]);
   });
 
+  it("gives every sample with values of a measure the same starts, from the ends of all samples together", () => {
+    // Each sample alone would span a different range and so get bins of another width.
+    const data = computeHistogramData([
+      sample([
+        ["10.5", "4"],
+        ["12", "5"],
+        ["19.5", "6"],
+      ]),
+      sample([
+        ["31", "2.5"],
+        ["39.2", "3"],
+      ]),
+      widths(5.5),
+    ]);
+    const starts = (bins: { x: number }[]) => bins.map((p) => p.x);
+    const counts = (bins: { y: number }[]) => bins.map((p) => p.y);
+
+    expect(data.length.map(starts)).toEqual([[10, 15, 20, 25, 30, 35, 40], [10, 15, 20, 25, 30, 35, 40], []]);
+    expect(data.length.map(counts)).toEqual([[2, 1, 0, 0, 0, 0, 0], [0, 0, 0, 0, 1, 1, 0], []]);
+
+    const widthStarts = [2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6];
+    expect(data.width.map(starts)).toEqual([widthStarts, widthStarts, widthStarts]);
+    expect(data.width.map(counts)).toEqual([
+      [0, 0, 0, 0, 1, 0, 1, 0, 1],
+      [0, 1, 1, 0, 0, 0, 0, 0, 0],
+      [0, 0, 0, 0, 0, 0, 0, 1, 0],
+    ]);
+
+    // Q from 2.4 to 13.07: whole ends 2 and 14, width 2.
+    expect(data.q.map(starts)).toEqual([[2, 4, 6, 8, 10, 12, 14], [2, 4, 6, 8, 10, 12, 14], []]);
+    expect(data.q.map(counts)).toEqual([[3, 0, 0, 0, 0, 0, 0], [0, 0, 0, 0, 0, 2, 0], []]);
+  });
+
   it("ends on infinite values and keeps the bin count bounded for huge spreads", () => {
     expect(measureValues("length", sample([["Infinity", ""], ["1", ""]]))).toEqual([1]);
     const range = binRange([[0, 1e9]])!;

@@ -65,9 +65,19 @@ export function useContextMenu(items: ContextMenuItem[]): {
   });
 
   useEffect(() => {
-    const built = buildMenu(latest.current, latest);
+    let built = buildMenu(latest.current, latest);
     menu.current = built;
+    // A page brought back from the back-forward cache is a new load to the host, which released
+    // the menus of the load before.
+    const rebuild = (event: PageTransitionEvent) => {
+      if (!event.persisted) return;
+      releaseMenu(built);
+      built = buildMenu(latest.current, latest);
+      menu.current = built;
+    };
+    window.addEventListener("pageshow", rebuild);
     return () => {
+      window.removeEventListener("pageshow", rebuild);
       releaseMenu(built);
       if (menu.current === built) menu.current = undefined;
     };

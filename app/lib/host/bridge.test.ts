@@ -102,9 +102,18 @@ describe("Channel", () => {
   it("takes fresh ids from the host registry", () => {
     const a = new Channel();
     const b = new Channel();
-    expect([a.id, b.id]).toEqual([1, 2]);
-    expect(ipc.nextChannelId).toBe(3);
-    expect(ipc.channels.has(1) && ipc.channels.has(2)).toBe(true);
+    expect(b.id).toBe(a.id + 1);
+    expect(ipc.nextChannelId).toBe(a.id + 2);
+    expect(ipc.channels.has(a.id) && ipc.channels.has(b.id)).toBe(true);
+  });
+
+  it("numbers each page's channels from a point of its own, far below the unsafe integers", () => {
+    // A host message meant for a channel of an earlier page must find none in the next page.
+    const starts = Array.from({ length: 20 }, () => documentStartObject("k".repeat(64), "tolvane://localhost/__tv_ipc__/").nextChannelId);
+    expect(new Set(starts).size).toBe(starts.length);
+    for (const start of starts) {
+      expect(Number.isSafeInteger(start) && start >= 1 && start <= 2 ** 52).toBe(true);
+    }
   });
 
   it("hands messages over in send order, also those that came before the handler", () => {

@@ -4,35 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <thread>
 
 #include "shell/core/ipc.hpp"
 #include "shell/core/origin.hpp"
+#include "shell/core/test_commands.hpp"
 #include "shell/platform/event_loop.hpp"
 #include "shell/platform/gtk/web_view_setup.hpp"
 
 namespace tv::shell::gtk {
-namespace {
-
-// Channel messages go through the main-thread queue, so they keep their send order.
-class WindowChannelSink final : public ChannelSink {
- public:
-  WindowChannelSink(MainThreadQueue& queue, ShellWindow& window) : queue_(queue), window_(window) {}
-  void deliver(std::uint64_t channel_id, Json message) override {
-    queue_.post([this, channel_id, message = std::move(message)] {
-      // Only a page of our own origin hears the host.
-      if (!is_own_address(window_.webview_url())) return;
-      window_.evaluate_script(channel_delivery_script(channel_id, message));
-    });
-  }
-
- private:
-  MainThreadQueue& queue_;
-  ShellWindow& window_;
-};
-
-}  // namespace
 
 Application::Application(ShellBuilder builder, Context context,
                          std::vector<std::unique_ptr<CommandSet>> builtin_sets,
@@ -41,10 +20,15 @@ Application::Application(ShellBuilder builder, Context context,
   auto sets = builder.take_sets();
   // The application's own sets are looked up first.
   for (auto& set : builtin_sets) sets.push_back(std::move(set));
+  CommandRouter router = [this, host_router = builder.router()](Call call) {
+    if (run_test_command && run_test_command(call, *this)) return true;
+    return host_router && host_router(std::move(call));
+  };
   dispatcher_ =
-      std::make_unique<CommandDispatcher>(std::move(sets), builder.router(), *context_.authority);
-  server_ = std::make_unique<RequestServer>(*context_.assets, std::move(invoke_key), *dispatcher_,
-                                            *this, queue_, [this] { return channel_sink_; });
+      std::make_unique<CommandDispatcher>(std::move(sets), std::move(router), *context_.authority);
+  server_ = std::make_unique<RequestServer>(
+      *context_.assets, std::move(invoke_key), *dispatcher_, *this, queue_,
+      [this] { return page_loads_ ? page_loads_->current() : CallingPage{}; });
 }
 
 Result<void> Application::build() {
@@ -65,7 +49,15 @@ Result<void> Application::build() {
 
   window_ = std::make_unique<ShellWindow>(*main, *webview, context_.default_window_icon);
   window_->on_destroyed([] { gtk_main_quit(); });
-  channel_sink_ = std::make_shared<WindowChannelSink>(queue_, *window_);
+  page_loads_ = std::make_unique<PageLoads>(
+      resources_,
+      [this](std::uint64_t channel_id, const Json& message) {
+        // Only a page of our own origin hears the host.
+        if (!is_own_address(window_->webview_url())) return;
+        window_->evaluate_script(channel_delivery_script(channel_id, message));
+      },
+      [this](std::function<void()> task) { queue_.post(std::move(task)); });
+  window_->on_page_gone([this] { page_loads_->page_gone(); });
 
   for (const auto& set : dispatcher_->sets()) {
     const auto it = context_.config.command_set_settings.find(set->name());
@@ -79,17 +71,13 @@ Result<void> Application::build() {
 
 int Application::run() {
   gtk_main();
+  workers_.stop_and_join();
   return exit_code_;
 }
 
 void Application::spawn(std::function<void()> task) {
-  std::thread([task = std::move(task)] {
-    try {
-      task();
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "a command task failed: %s\n", error.what());
-    }
-  }).detach();
+  // Refused only once the loop has ended; the call's dropped responder then rejects it.
+  (void)workers_.spawn(std::move(task));
 }
 
 Window* Application::window(const std::string& label) {

@@ -8,8 +8,10 @@
 #include "shell/core/command_set.hpp"
 #include "shell/core/context.hpp"
 #include "shell/core/dispatcher.hpp"
+#include "shell/core/page_load.hpp"
 #include "shell/core/result.hpp"
 #include "shell/core/shell_builder.hpp"
+#include "shell/core/worker_threads.hpp"
 #include "shell/platform/gtk/main_thread_queue.hpp"
 #include "shell/platform/gtk/request_serving.hpp"
 #include "shell/platform/gtk/shell_window.hpp"
@@ -26,7 +28,8 @@ class Application final : public AppHandle {
 
   // Opens the window and loads its page; the error when the application cannot be built.
   Result<void> build();
-  // Runs the main loop until the application ends; its exit code.
+  // Runs the main loop until the application ends, then stops and joins every command task, so
+  // none is left running past what it uses; the exit code.
   int run();
 
   const Config& config() const override { return context_.config; }
@@ -35,6 +38,7 @@ class Application final : public AppHandle {
   const Assets& assets() const override { return *context_.assets; }
   ResourceTable& resources() override { return resources_; }
   void spawn(std::function<void()> task) override;
+  std::stop_token stop_token() const override { return workers_.stop_token(); }
   void run_on_main_thread(std::function<void()> task) override { queue_.post(std::move(task)); }
   Window* window(const std::string& label) override;
   void exit(int code) override;
@@ -49,8 +53,10 @@ class Application final : public AppHandle {
   MainThreadQueue queue_;
   std::unique_ptr<RequestServer> server_;
   std::unique_ptr<ShellWindow> window_;
-  std::shared_ptr<ChannelSink> channel_sink_;
+  std::unique_ptr<PageLoads> page_loads_;
   int exit_code_ = 0;
+  // Last, so its threads are joined before anything they may use goes.
+  WorkerThreads workers_;
 };
 
 }  // namespace tv::shell::gtk

@@ -1,19 +1,35 @@
 #include "shell/platform/gtk/request_serving.hpp"
 
+#include <exception>
+
 #include "shell/core/asset_serving.hpp"
 #include "shell/platform/gtk/uri_scheme_request.hpp"
 
 namespace tv::shell::gtk {
+namespace {
+
+// Bodies and answers up to this size are decoded and encoded on the main thread, where a real
+// call's arguments take well under a millisecond. Larger ones go to a worker, so that a call of
+// any size leaves the window drawing and the other calls answering.
+constexpr std::size_t kMainThreadJsonBytes = 64u * 1024u;
+// Large bodies decoded at the same time; more would hold the values of all of them at once.
+constexpr std::size_t kConcurrentDecodes = 2;
+
+HttpResponse no_worker_response() {
+  return json_response(500, Json("the host has no worker for the call's arguments"));
+}
+
+}  // namespace
 
 RequestServer::RequestServer(const Assets& assets, std::string invoke_key,
                              CommandDispatcher& dispatcher, AppHandle& app, MainThreadQueue& queue,
-                             std::function<std::shared_ptr<ChannelSink>()> channels)
+                             std::function<CallingPage()> calling_page)
     : assets_(assets),
       invoke_key_(std::move(invoke_key)),
       dispatcher_(dispatcher),
       app_(app),
       queue_(queue),
-      channels_(std::move(channels)) {}
+      calling_page_(std::move(calling_page)) {}
 
 void RequestServer::serve_request(WebKitURISchemeRequest* request, gpointer server) {
   static_cast<RequestServer*>(server)->serve(request);
@@ -36,36 +52,112 @@ void RequestServer::serve_call(WebKitURISchemeRequest* request) {
     finish_request(request, std::move(head.error()));
     return;
   }
+  // The web process sends a page's requests before it tells of the next page's commit, so the
+  // load current now is the caller's, even when the body arrives after the page has gone.
   g_object_ref(request);
   read_body_async(
       request, kMaxCallBodyBytes,
-      [this, request, head = std::move(*head)](Result<Bytes, BodyFailure> body) mutable {
-        Result<DecodedCall, HttpResponse> call =
-            body ? read_call_body(std::move(head), std::move(*body))
-                 : unexpected(body.error() == BodyFailure::too_large
-                                  ? body_too_large_response()
-                                  : json_response(400, Json("the call's body could not be read")));
-        if (call) {
-          dispatch_call(request, std::move(*call));
+      [this, request, head = std::move(*head),
+       page = calling_page_()](Result<Bytes, BodyFailure> body) mutable {
+        if (!body) {
+          settle(request,
+                 unexpected(body.error() == BodyFailure::too_large
+                                ? body_too_large_response()
+                                : json_response(400, Json("the call's body could not be read"))),
+                 std::move(page));
+        } else if (head.raw_body || body->size() <= kMainThreadJsonBytes) {
+          settle(request, read_call_body(std::move(head), std::move(*body)), std::move(page));
         } else {
-          finish_request(request, std::move(call.error()));
+          decode_elsewhere(request, std::move(head), std::move(*body), std::move(page));
         }
-        g_object_unref(request);
       });
 }
 
-void RequestServer::dispatch_call(WebKitURISchemeRequest* request, DecodedCall call_data) {
+void RequestServer::decode_elsewhere(WebKitURISchemeRequest* request, CallHead head, Bytes body,
+                                     CallingPage page) {
+  struct Body {
+    CallHead head;
+    Bytes bytes;
+    CallingPage page;
+  };
+  auto taken = std::make_shared<Body>(Body{std::move(head), std::move(body), std::move(page)});
+  waiting_decodes_.push_back([this, request, taken] {
+    try {
+      app_.spawn([this, request, taken] {
+        auto call = std::make_shared<Result<DecodedCall, HttpResponse>>(
+            read_call_body(std::move(taken->head), std::move(taken->bytes)));
+        if (*call) {
+          (*call)->arguments.free_elsewhere = [this](std::function<void()> task) {
+            app_.spawn(std::move(task));
+          };
+        }
+        queue_.post([this, request, call, taken] {
+          --decoding_;
+          start_waiting_decodes();
+          settle(request, std::move(*call), std::move(taken->page));
+        });
+      });
+    } catch (const std::exception&) {
+      --decoding_;
+      settle(request, unexpected(no_worker_response()), std::move(taken->page));
+    }
+  });
+  start_waiting_decodes();
+}
+
+void RequestServer::start_waiting_decodes() {
+  while (decoding_ < kConcurrentDecodes && !waiting_decodes_.empty()) {
+    auto decode = std::move(waiting_decodes_.front());
+    waiting_decodes_.pop_front();
+    ++decoding_;
+    decode();
+  }
+}
+
+void RequestServer::settle(WebKitURISchemeRequest* request, Result<DecodedCall, HttpResponse> call,
+                           CallingPage page) {
+  if (call) {
+    dispatch_call(request, std::move(*call), std::move(page));
+  } else {
+    finish_request(request, std::move(call.error()));
+  }
+  g_object_unref(request);
+}
+
+void RequestServer::dispatch_call(WebKitURISchemeRequest* request, DecodedCall call_data,
+                                  CallingPage page) {
   g_object_ref(request);
-  Responder responder(
-      [request](Answer answer) {
-        finish_request(request, answer_response(answer));
-        g_object_unref(request);
-      },
-      [this](std::function<void()> task) { queue_.post(std::move(task)); });
+  Responder responder([this, request](Answer answer) { this->answer(request, std::move(answer)); },
+                      [this](std::function<void()> task) { queue_.post(std::move(task)); });
   Caller caller{std::move(call_data.origin), "main", "main"};
-  Call call{std::move(call_data.command), std::move(call_data.arguments), std::move(caller),
-            responder, channels_()};
+  Call call{std::move(call_data.command),
+            std::move(call_data.arguments),
+            std::move(caller),
+            responder,
+            std::move(page.channels),
+            page.load};
   dispatcher_.dispatch(std::move(call), app_);
+}
+
+void RequestServer::answer(WebKitURISchemeRequest* request, Answer answer) {
+  if (answer.kind != Answer::Kind::bytes && json_text_exceeds(answer.value, kMainThreadJsonBytes)) {
+    auto taken = std::make_shared<Answer>(std::move(answer));
+    try {
+      app_.spawn([this, request, taken] {
+        auto response = std::make_shared<HttpResponse>(answer_response(std::move(*taken)));
+        queue_.post([request, response] {
+          finish_request(request, std::move(*response));
+          g_object_unref(request);
+        });
+      });
+      return;
+    } catch (const std::exception&) {
+      // No worker to be had: it is encoded here after all.
+      answer = std::move(*taken);
+    }
+  }
+  finish_request(request, answer_response(std::move(answer)));
+  g_object_unref(request);
 }
 
 }  // namespace tv::shell::gtk

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "shell/core/channel.hpp"
 #include "shell/core/dispatcher.hpp"
 #include "shell/core/ipc.hpp"
+#include "shell/core/page_load.hpp"
 #include "shell/platform/gtk/main_thread_queue.hpp"
 
 namespace tv::shell::gtk {
@@ -19,10 +22,9 @@ namespace tv::shell::gtk {
 // for the dispatcher, every other request asks for an interface file.
 class RequestServer {
  public:
-  // `channels` names the sink of the page that calls at the moment of the call.
+  // `calling_page` names the page load that is current when a call's request arrives.
   RequestServer(const Assets& assets, std::string invoke_key, CommandDispatcher& dispatcher,
-                AppHandle& app, MainThreadQueue& queue,
-                std::function<std::shared_ptr<ChannelSink>()> channels);
+                AppHandle& app, MainThreadQueue& queue, std::function<CallingPage()> calling_page);
 
   const std::string& invoke_key() const { return invoke_key_; }
 
@@ -33,14 +35,24 @@ class RequestServer {
 
  private:
   void serve_call(WebKitURISchemeRequest* request);
-  void dispatch_call(WebKitURISchemeRequest* request, DecodedCall call);
+  // Decodes on a worker; at most a few at once, the others wait in turn.
+  void decode_elsewhere(WebKitURISchemeRequest* request, CallHead head, Bytes body,
+                        CallingPage page);
+  void start_waiting_decodes();
+  // Dispatches the decoded call or answers its refusal; drops the request's reference.
+  void settle(WebKitURISchemeRequest* request, Result<DecodedCall, HttpResponse> call,
+              CallingPage page);
+  void dispatch_call(WebKitURISchemeRequest* request, DecodedCall call, CallingPage page);
+  void answer(WebKitURISchemeRequest* request, Answer answer);
 
   const Assets& assets_;
   std::string invoke_key_;
   CommandDispatcher& dispatcher_;
   AppHandle& app_;
   MainThreadQueue& queue_;
-  std::function<std::shared_ptr<ChannelSink>()> channels_;
+  std::function<CallingPage()> calling_page_;
+  std::deque<std::function<void()>> waiting_decodes_;
+  std::size_t decoding_ = 0;
 };
 
 }  // namespace tv::shell::gtk

@@ -47,6 +47,9 @@ ShellWindow::ShellWindow(const WindowConfig& config, WebKitWebView* webview,
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&ShellWindow::handle_window_state),
                    this);
   g_signal_connect(webview_, "close", G_CALLBACK(&ShellWindow::handle_webview_close), this);
+  g_signal_connect(webview_, "load-changed", G_CALLBACK(&ShellWindow::handle_load_changed), this);
+  g_signal_connect(webview_, "web-process-terminated",
+                   G_CALLBACK(&ShellWindow::handle_web_process_terminated), this);
   if (config.maximized) gtk_window_maximize(window_);
   if (config.fullscreen) gtk_window_fullscreen(window_);
 }
@@ -58,6 +61,7 @@ void ShellWindow::show() {
 
 void ShellWindow::handle_destroy(GtkWidget*, gpointer self) {
   auto* window = static_cast<ShellWindow*>(self);
+  if (window->page_gone_) window->page_gone_();
   window->window_ = nullptr;
   window->webview_ = nullptr;
   if (window->destroyed_) window->destroyed_();
@@ -65,6 +69,18 @@ void ShellWindow::handle_destroy(GtkWidget*, gpointer self) {
 
 void ShellWindow::handle_webview_close(WebKitWebView*, gpointer self) {
   static_cast<ShellWindow*>(self)->close();
+}
+
+void ShellWindow::handle_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  // Until the commit the old document still runs, and a load that fails before it leaves it be.
+  auto* window = static_cast<ShellWindow*>(self);
+  if (event == WEBKIT_LOAD_COMMITTED && window->page_gone_) window->page_gone_();
+}
+
+void ShellWindow::handle_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                                gpointer self) {
+  auto* window = static_cast<ShellWindow*>(self);
+  if (window->page_gone_) window->page_gone_();
 }
 
 gboolean ShellWindow::handle_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -42,10 +42,17 @@ class ShellWindow final : public platform::Window {
   void show();
   // Called once when the native window is gone.
   void on_destroyed(std::function<void()> handler) { destroyed_ = std::move(handler); }
+  // Called whenever the page in the web view goes away: another document comes into its main
+  // frame, its web process ends, or the window closes (before the destroyed handler).
+  void on_page_gone(std::function<void()> handler) { page_gone_ = std::move(handler); }
 
  private:
   static void handle_destroy(GtkWidget* widget, gpointer self);
   static void handle_webview_close(WebKitWebView* webview, gpointer self);
+  static void handle_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer self);
+  static void handle_web_process_terminated(WebKitWebView* webview,
+                                            WebKitWebProcessTerminationReason reason,
+                                            gpointer self);
   static gboolean handle_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
 
   std::string label_;
@@ -53,6 +60,7 @@ class ShellWindow final : public platform::Window {
   WebKitWebView* webview_ = nullptr;
   GdkWindowState state_ = static_cast<GdkWindowState>(0);
   std::function<void()> destroyed_;
+  std::function<void()> page_gone_;
 };
 
 }  // namespace tv::shell::gtk

@@ -1,8 +1,11 @@
 #include "shell/platform/gtk/web_view_guards.hpp"
 
+#include <cstdio>
 #include <vector>
 
 #include "shell/core/origin.hpp"
+#include "shell/core/page_reload_budget.hpp"
+#include "shell/platform/web_view_menu_report.hpp"
 
 namespace tv::shell::gtk {
 namespace {
@@ -60,9 +63,13 @@ void keep_editing_entries(WebKitContextMenu* menu) {
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                          WebKitHitTestResult* hit, gpointer) {
   // Where the page shows a menu of its own it has prevented this one already.
-  if (!webkit_hit_test_result_context_is_editable(hit)) return TRUE;
-  keep_editing_entries(menu);
-  return webkit_context_menu_get_n_items(menu) == 0;
+  unsigned entries = 0;
+  if (webkit_hit_test_result_context_is_editable(hit)) {
+    keep_editing_entries(menu);
+    entries = webkit_context_menu_get_n_items(menu);
+  }
+  if (platform::report_web_view_menu) platform::report_web_view_menu(entries);
+  return entries == 0;
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -95,9 +102,16 @@ void on_load_changed(WebKitWebView* webview, WebKitLoadEvent event, gpointer sta
 }
 
 void on_web_process_terminated(WebKitWebView* webview, WebKitWebProcessTerminationReason reason,
-                               gpointer) {
-  // A crashed page would stay on the window as a stale picture.
-  if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) webkit_web_view_reload(webview);
+                               gpointer budget) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  // A crashed page would stay on the window as a stale picture; one that keeps crashing stays,
+  // rather than the host reloading it in a loop.
+  if (static_cast<PageReloadBudget*>(budget)->allows_reload_after_end(
+          PageReloadBudget::Clock::now())) {
+    webkit_web_view_reload(webview);
+    return;
+  }
+  std::fputs("the page's web process keeps ending; the page is not loaded again\n", stderr);
 }
 
 }  // namespace
@@ -108,8 +122,11 @@ void guard_web_view(WebKitWebView* webview, const std::string& start_address) {
   g_signal_connect(webview, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), start);
+  auto* budget = new PageReloadBudget();
+  g_object_set_data_full(G_OBJECT(webview), "tv-page-reload-budget", budget,
+                         [](gpointer data) { delete static_cast<PageReloadBudget*>(data); });
   g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
-                   nullptr);
+                   budget);
 }
 
 }  // namespace tv::shell::gtk

@@ -77,19 +77,19 @@ class FsSet final : public shell::CommandSet {
       call.responder.reject(options.error());
       return;
     }
-    auto bytes = content_of(call, text);
-    if (!bytes) {
-      call.responder.reject(bytes.error());
-      return;
-    }
-    app.spawn([responder = call.responder, target = *std::move(path), chosen = *options,
-               bytes = *std::move(bytes)] {
-      if (auto written = write_exact(target, bytes.data(), bytes.size(), chosen); !written) {
-        responder.reject(written.error());
-      } else {
-        responder.resolve(nullptr);
-      }
-    });
+    // A list of bytes may hold millions of values: it is read on the worker too.
+    app.spawn(
+        [call = std::move(call), text, target = *std::move(path), chosen = *options]() mutable {
+          auto bytes = content_of(call, text);
+          if (!bytes) {
+            call.responder.reject(bytes.error());
+          } else if (auto written = write_exact(target, bytes->data(), bytes->size(), chosen);
+                     !written) {
+            call.responder.reject(written.error());
+          } else {
+            call.responder.resolve(nullptr);
+          }
+        });
   }
 
   // The bytes a call writes: its raw body, or `data` of its JSON arguments as a text
@@ -130,13 +130,15 @@ class FsSet final : public shell::CommandSet {
     }
     const Json& values = values_of(call);
     app.spawn([responder = call.responder, target = *std::move(path),
-               options = values.contains("options") ? values["options"] : Json(), &app] {
+               options = values.contains("options") ? values["options"] : Json(), &app,
+               page = call.page] {
       auto file = OpenFile::open(target, options);
       if (!file) {
         responder.reject(file.error());
         return;
       }
-      responder.resolve(app.resources().add(*std::move(file)));
+      // A file the page opened is closed when the page goes away.
+      responder.resolve(app.resources().add(*std::move(file), page));
     });
   }
 
@@ -156,16 +158,14 @@ class FsSet final : public shell::CommandSet {
                             " is invalid");
       return;
     }
-    auto bytes = content_of(call, false);
-    if (!bytes) {
-      call.responder.reject(bytes.error());
-      return;
-    }
-    app.spawn([responder = call.responder, file, bytes = *std::move(bytes)] {
-      if (auto written = file->write_all(bytes.data(), bytes.size()); !written) {
-        responder.reject(written.error());
+    app.spawn([call = std::move(call), file]() mutable {
+      auto bytes = content_of(call, false);
+      if (!bytes) {
+        call.responder.reject(bytes.error());
+      } else if (auto written = file->write_all(bytes->data(), bytes->size()); !written) {
+        call.responder.reject(written.error());
       } else {
-        responder.resolve(bytes.size());
+        call.responder.resolve(bytes->size());
       }
     });
   }

@@ -10,11 +10,12 @@ using shell::Json;
 
 std::variant<std::vector<MenuItemDescription>, std::string> read_items(const Json& items,
                                                                        const shell::Call& call,
-                                                                       std::size_t depth);
+                                                                       std::size_t depth,
+                                                                       std::size_t& entries);
 
 // `depth` counts the arrays and objects around the entry, as the page's JSON nests them.
 std::variant<MenuItemDescription, std::string> read_item(const Json& entry, const shell::Call& call,
-                                                         std::size_t depth) {
+                                                         std::size_t depth, std::size_t& entries) {
   MenuItemDescription item;
   if (entry.is_string() || (entry.is_object() && entry.contains("item"))) {
     const Json& kind = entry.is_string() ? entry : entry["item"];
@@ -46,7 +47,7 @@ std::variant<MenuItemDescription, std::string> read_item(const Json& entry, cons
     if (!item.handler) return std::string("`handler` of a menu item must be a channel");
   }
   if (const auto children = entry.find("items"); children != entry.end()) {
-    auto nested = read_items(*children, call, depth + 1);
+    auto nested = read_items(*children, call, depth + 1, entries);
     if (nested.index() == 1) return std::get<1>(nested);
     item.kind = MenuItemDescription::Kind::submenu;
     item.children = std::move(std::get<0>(nested));
@@ -56,16 +57,21 @@ std::variant<MenuItemDescription, std::string> read_item(const Json& entry, cons
 
 std::variant<std::vector<MenuItemDescription>, std::string> read_items(const Json& items,
                                                                        const shell::Call& call,
-                                                                       std::size_t depth) {
+                                                                       std::size_t depth,
+                                                                       std::size_t& entries) {
   std::vector<MenuItemDescription> result;
   if (items.is_null()) return result;
   if (!items.is_array()) return std::string("`items` must be a list");
+  entries += items.size();
+  if (entries > kMaxMenuEntries) {
+    return "a menu holds at most " + std::to_string(kMaxMenuEntries) + " entries";
+  }
   // Each submenu adds a list and an item; the reading recurses once per submenu.
   if (depth + 1 > shell::kMaxJsonDepth) {
     return "menu items nest deeper than " + std::to_string(shell::kMaxJsonDepth) + " levels";
   }
   for (const Json& entry : items) {
-    auto item = read_item(entry, call, depth + 1);
+    auto item = read_item(entry, call, depth + 1, entries);
     if (item.index() == 1) return std::get<1>(item);
     result.push_back(std::move(std::get<0>(item)));
   }
@@ -81,7 +87,8 @@ std::string next_menu_id() {
 
 std::variant<std::vector<MenuItemDescription>, std::string> read_menu_items(
     const Json& items, const shell::Call& call) {
-  return read_items(items, call, 1);
+  std::size_t entries = 0;
+  return read_items(items, call, 1, entries);
 }
 
 }  // namespace tv::sets

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,8 +23,14 @@ struct MenuItemDescription {
   std::vector<MenuItemDescription> children;
 };
 
+// Entries of one menu, at every level, separators included. A screen shows about forty; the
+// native menu builds an entry in about 0.05-0.1 ms on the main thread, so this many keep the
+// building of a menu within a few tens of milliseconds.
+inline constexpr std::size_t kMaxMenuEntries = 500;
+
 // Reads `options.items` of "plugin:menu|new"; the rejection text for an entry this shell cannot
-// build. Items without an `id` get one that is unique within the run.
+// build or for more than kMaxMenuEntries entries. Items without an `id` get one that is unique
+// within the run.
 std::variant<std::vector<MenuItemDescription>, std::string> read_menu_items(
     const shell::Json& items, const shell::Call& call);
 

@@ -123,7 +123,8 @@ class MenuSet final : public shell::CommandSet {
       app.run_on_main_thread(std::move(task));
     };
     const std::string id = resource->id;
-    const auto rid = app.resources().add(std::move(resource));
+    // The menu and the channels of its entries end with the page that built it.
+    const auto rid = app.resources().add(std::move(resource), call.page);
     call.responder.resolve(Json::array({rid, id}));
   }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 
 namespace tv::updater {
 namespace {
@@ -20,6 +21,9 @@ struct EasyDeleter {
 };
 struct ListDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
 
 struct Transfer {
@@ -112,6 +116,52 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   if (std::chrono::steady_clock::now() - t->last_arrival < t->stall_timeout) return 0;
   t->stalled = true;
   return 1;
+}
+
+// How the transfer ended: libcurl's code, or a stop, or a failure of the multi handle itself.
+struct Performed {
+  CURLcode code = CURLE_OK;
+  bool stopped = false;
+  std::string multi_error;
+};
+
+// The transfer on a multi handle of its own: its wait for the network is what a stop request
+// wakes, so the transfer ends at once instead of at libcurl's next progress call.
+Performed perform(CURL* c, const std::stop_token& stop) {
+  Performed done;
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi) {
+    done.multi_error = "could not create the HTTP client";
+    return done;
+  }
+  if (CURLMcode added = curl_multi_add_handle(multi.get(), c); added != CURLM_OK) {
+    done.multi_error = curl_multi_strerror(added);
+    return done;
+  }
+  {
+    std::stop_callback wake(stop, [m = multi.get()] { curl_multi_wakeup(m); });
+    for (;;) {
+      if (stop.stop_requested()) {
+        done.stopped = true;
+        break;
+      }
+      int running = 0;
+      CURLMcode step = curl_multi_perform(multi.get(), &running);
+      if (step == CURLM_OK && !running) {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+          if (message->msg == CURLMSG_DONE) done.code = message->data.result;
+        break;
+      }
+      if (step == CURLM_OK) step = curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+      if (step != CURLM_OK) {
+        done.multi_error = curl_multi_strerror(step);
+        break;
+      }
+    }
+  }
+  curl_multi_remove_handle(multi.get(), c);
+  return done;
 }
 
 }  // namespace
@@ -209,7 +259,13 @@ shell::Result<HttpResponse> http_get(const std::string& url, const std::string& 
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
 
   t.last_arrival = std::chrono::steady_clock::now();
-  CURLcode rc = curl_easy_perform(c);
+  const Performed performed = perform(c, options.stop);
+  if (performed.stopped)
+    return std::unexpected("error sending request for url (" + url +
+                           "): the transfer was stopped because the application is ending");
+  if (!performed.multi_error.empty())
+    return std::unexpected("error sending request for url (" + url + "): " + performed.multi_error);
+  const CURLcode rc = performed.code;
   if (t.over_limit)
     return std::unexpected("the answer of " + url + " is larger than the limit of " +
                            std::to_string(options.max_body_bytes) + " bytes");

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct HttpOptions {
   // A transfer as a whole may take as long as it needs, but one that receives nothing for this
   // long (a server that accepted the connection and went silent) ends as a transport error.
   std::chrono::seconds stall_timeout{60};
+  // Ends the transfer at once, wherever it is (connecting, waiting for an answer, mid-body), as a
+  // transport error: the application is ending and its workers are being joined.
+  std::stop_token stop;
 };
 
 struct HttpHead {
@@ -39,7 +43,8 @@ using BodySink = std::function<bool(const HttpHead&, std::span<const std::uint8_
 
 // One GET with the headers "Accept" and "User-Agent" and no other. Redirects are followed.
 // An answer of any status is a value; the error is a transport error: no answer arrived, the
-// server fell silent, or the body exceeded the limit. With a sink the body is not collected.
+// server fell silent, the body exceeded the limit, or the stop was requested. With a sink the body
+// is not collected.
 shell::Result<HttpResponse> http_get(const std::string& url, const std::string& accept,
                                      const HttpOptions& options, const BodySink& sink = {});
 

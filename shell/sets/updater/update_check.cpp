@@ -8,23 +8,16 @@ namespace {
 
 constexpr std::uint64_t kMaxManifestBytes = 4 * 1024 * 1024;
 
-// nlohmann reports a parse failure only by exception; it ends here as the check's error.
-shell::Result<Json> parse_body(const std::vector<std::uint8_t>& body) {
-  // A server's JSON is outside input too: nesting without end would overflow the stack while the
-  // parser builds it.
-  const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
-  if (shell::nests_deeper_than(text, shell::kMaxJsonDepth)) {
-    return std::unexpected("error decoding response body: the JSON nests deeper than " +
-                           std::to_string(shell::kMaxJsonDepth) + " levels");
-  }
-  try {
-    return Json::parse(body.begin(), body.end());
-  } catch (const Json::parse_error& e) {
-    return std::unexpected(std::string("error decoding response body: ") + e.what());
-  }
-}
-
 }  // namespace
+
+shell::Result<Json> parse_manifest_body(const std::vector<std::uint8_t>& body) {
+  // A server's JSON is outside input too: read in time linear in its size, and refused when it
+  // nests without end.
+  auto json = shell::read_outside_json({reinterpret_cast<const char*>(body.data()), body.size()},
+                                       shell::kMaxJsonDepth);
+  if (!json) return std::unexpected("error decoding response body: " + json.error().message);
+  return std::move(*json);
+}
 
 shell::Result<std::optional<PendingUpdate>> check_for_update(const CheckInputs& inputs) {
   if (auto usable = require_usable_endpoints(inputs.settings); !usable)
@@ -42,14 +35,16 @@ shell::Result<std::optional<PendingUpdate>> check_for_update(const CheckInputs& 
     auto url = fill_endpoint_placeholders(endpoint, values);
     if (!url) return std::unexpected(url.error());
     auto response = http_get(*url, "application/json", http);
-    if (!response) {  // a transport error: the next endpoint may still answer
-      remembered_error = response.error();
+    if (!response) {
+      // Stopped, the application is ending: no endpoint is asked after this one.
+      if (http.stop.stop_requested()) return std::unexpected(response.error());
+      remembered_error = response.error();  // a transport error: the next endpoint may answer
       continue;
     }
     const long status = response->head.status;
     if (status < 200 || status > 299) continue;
     if (status == 204) return std::nullopt;
-    auto body = parse_body(response->body);
+    auto body = parse_manifest_body(response->body);
     if (!body) return std::unexpected(body.error());
     auto decoded = decode_release_manifest(*body);
     if (!decoded) {
@@ -62,18 +57,25 @@ shell::Result<std::optional<PendingUpdate>> check_for_update(const CheckInputs& 
   }
   if (remembered_error) return std::unexpected(*remembered_error);
   if (!manifest) return std::unexpected("Could not fetch a valid release JSON from the remote");
+  return pending_update_of(*manifest, inputs.current_version, inputs.platform.key());
+}
 
-  if (shell::compare_with_build_metadata(manifest->version, *current) <= 0) return std::nullopt;
+shell::Result<std::optional<PendingUpdate>> pending_update_of(const ReleaseManifest& manifest,
+                                                              const std::string& current_version,
+                                                              const std::string& platform_key) {
+  auto current = shell::parse_semver(current_version);
+  if (!current) return std::unexpected(current.error());
+  if (shell::compare_with_build_metadata(manifest.version, *current) <= 0) return std::nullopt;
 
-  auto package = package_for(*manifest, inputs.platform.key());
+  auto package = package_for(manifest, platform_key);
   if (!package) return std::unexpected(package.error());
   PendingUpdate update;
-  update.current_version = inputs.current_version;
-  update.version = manifest->version.to_string();
-  update.notes = manifest->notes;
-  if (manifest->pub_date) update.date = format_update_date(*manifest->pub_date);
+  update.current_version = current_version;
+  update.version = manifest.version.to_string();
+  update.notes = manifest.notes;
+  if (manifest.pub_date) update.date = format_update_date(*manifest.pub_date);
   update.package = std::move(*package);
-  update.raw_json = manifest->raw;
+  update.raw_json = manifest.raw;
   return update;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/core/result.hpp"
 #include "shell/sets/updater/http_client.hpp"
@@ -33,6 +34,16 @@ struct PendingUpdate {
 // Asks the endpoints in order. Nothing when no newer release is published; the error is the
 // failure text the page receives.
 shell::Result<std::optional<PendingUpdate>> check_for_update(const CheckInputs& inputs);
+
+// An endpoint's answer read as JSON, as every check reads it; the error is the check's failure
+// text.
+shell::Result<Json> parse_manifest_body(const std::vector<std::uint8_t>& body);
+
+// What a decoded manifest offers: nothing unless it is newer than `current_version`, else the
+// package for `platform_key`; the error is the check's failure text.
+shell::Result<std::optional<PendingUpdate>> pending_update_of(const ReleaseManifest& manifest,
+                                                              const std::string& current_version,
+                                                              const std::string& platform_key);
 
 // The `Update` record the page receives; `update` null gives the no-update form.
 Json update_record(std::optional<std::uint32_t> rid, const PendingUpdate* update);

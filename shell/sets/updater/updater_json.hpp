@@ -1,10 +1,10 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "shell/core/json.hpp"
 
 namespace tv::updater {
 
 // Insertion order matters: the page receives the update record key by key.
-using Json = nlohmann::ordered_json;
+using Json = shell::Json;
 
 }  // namespace tv::updater

@@ -95,7 +95,8 @@ class UpdaterSet final : public shell::CommandSet {
       call.responder.reject(settings_error_.value_or("the updater has not been set up"));
       return true;
     }
-    app.spawn([this, call, &app, step] {
+    // Moved, not copied: the arguments may be large, and copying them would hold the main thread.
+    app.spawn([this, call = std::move(call), &app, step] {
       shell::Result<void> done;
       try {
         done = (this->*step)(call, app);
@@ -108,8 +109,16 @@ class UpdaterSet final : public shell::CommandSet {
     return true;
   }
 
+  // The set's HTTP options, with the transfer ending when the application does.
+  updater::HttpOptions http_for(const shell::AppHandle& app) const {
+    updater::HttpOptions http = http_;
+    http.stop = app.stop_token();
+    return http;
+  }
+
   shell::Result<void> check(const shell::Call& call, shell::AppHandle& app) {
-    updater::CheckInputs inputs{*settings_, current_version_, updater::build_platform(), http_};
+    updater::CheckInputs inputs{*settings_, current_version_, updater::build_platform(),
+                                http_for(app)};
     auto update = updater::check_for_update(inputs);
     if (!update) return std::unexpected(update.error());
     if (!*update) {
@@ -125,7 +134,7 @@ class UpdaterSet final : public shell::CommandSet {
   shell::Result<void> download(const shell::Call& call, shell::AppHandle& app) {
     auto pending = pending_update(call, app);
     if (!pending) return std::unexpected(pending.error());
-    auto package = download_with_progress(call, **pending);
+    auto package = download_with_progress(call, app, **pending);
     if (!package) return std::unexpected(package.error());
     (*pending)->keep_verified_package(std::move(*package));
     call.responder.resolve(nullptr);
@@ -144,22 +153,26 @@ class UpdaterSet final : public shell::CommandSet {
   shell::Result<void> download_and_install(const shell::Call& call, shell::AppHandle& app) {
     auto pending = pending_update(call, app);
     if (!pending) return std::unexpected(pending.error());
-    auto package = download_with_progress(call, **pending);
+    auto package = download_with_progress(call, app, **pending);
     if (!package) return std::unexpected(package.error());
     return install_and_exit(*package, app);
   }
 
   // The verified package of the pending update, its progress sent on the call's channel.
   shell::Result<std::vector<std::uint8_t>> download_with_progress(
-      const shell::Call& call, const PendingUpdateResource& pending) {
+      const shell::Call& call, const shell::AppHandle& app, const PendingUpdateResource& pending) {
     auto channel = progress_channel(call);
     if (!channel) return std::unexpected(channel.error());
-    return updater::download_verified_package(pending.update(), *settings_, http_,
+    return updater::download_verified_package(pending.update(), *settings_, http_for(app),
                                               [&](Json m) { channel->send(std::move(m)); });
   }
 
   shell::Result<void> install_and_exit(const std::vector<std::uint8_t>& package,
                                        shell::AppHandle& app) {
+    // The window closed while the package came in: an installer started now would replace the
+    // program behind the user's back.
+    if (app.stop_token().stop_requested())
+      return std::unexpected("the installation was not started because the application is ending");
     auto launcher = updater::make_platform_installer_launcher();
     updater::InstallationInputs inputs{updater::own_command_line_arguments(), system_root()};
     auto started = updater::start_installer(package, *settings_, inputs, *launcher);

@@ -39,6 +39,7 @@ export const pause = (ms: number) => new Promise((r) => setTimeout(r, ms));
 /** A started host seen the way a user meets it: its window, keyboard, pointer and clipboard. */
 export class UserSession {
   private clipboardOwner: ChildProcess | undefined;
+  private notificationsWaitedFor = 0;
   readonly dialogFolder: string;
   readonly files: string;
 
@@ -69,6 +70,7 @@ export class UserSession {
         ),
       "the input table",
     );
+    await app.recordNotifications();
     return user;
   }
 
@@ -150,14 +152,14 @@ export class UserSession {
     });
     owner.stdin!.end(text);
     this.clipboardOwner = owner;
-    await until(() => this.readClipboard() === text, "the clipboard to hold the text", 5_000);
+    await until(() => this.readClipboard() === text, "the clipboard to hold the text");
   }
 
   readClipboard(): string {
     return spawnSync("xclip", ["-o", "-selection", "clipboard"], {
       env: this.app.environment,
       encoding: "utf8",
-      timeout: 5_000,
+      timeout: 20_000,
     }).stdout;
   }
 
@@ -184,13 +186,18 @@ export class UserSession {
     return found.stdout.split("\n").filter(Boolean);
   }
 
-  notifications(): Promise<string[]> {
-    return this.app.execute<string[]>("return [...document.querySelectorAll('.Toastify__toast')].map((t) => t.textContent);");
+  /** Every notification the page has shown since the session started, in order, gone ones too. */
+  shownNotifications(): Promise<string[]> {
+    return this.app.shownNotifications();
   }
 
-  /** Waits for a notification with exactly this text. */
-  waitForNotification(text: string): Promise<string[]> {
-    return until(() => this.notifications().then((all) => all.includes(text) && all), `the notification ${text}`);
+  /** Waits for a notification with exactly this text, shown after the one the last wait found. */
+  async waitForNotification(text: string): Promise<void> {
+    const index = await until(async () => {
+      const found = (await this.shownNotifications()).indexOf(text, this.notificationsWaitedFor);
+      return found >= 0 ? found : undefined;
+    }, `the notification ${text}`);
+    this.notificationsWaitedFor = index + 1;
   }
 
   /** The answers the next save dialogs give: a path, or null for cancel. */
@@ -200,6 +207,13 @@ export class UserSession {
 
   dialogLog(): Record<string, unknown>[] {
     const file = join(this.dialogFolder, "log.jsonl");
+    if (!existsSync(file)) return [];
+    return readFileSync(file, "utf8").trim().split("\n").filter(Boolean).map((line) => JSON.parse(line));
+  }
+
+  /** What the host decided on each web-view menu a right-click asked for, in order (the test-only host reports it). */
+  webViewMenus(): { shown: boolean; entries: number }[] {
+    const file = join(this.dialogFolder, "web-view-menus.jsonl");
     if (!existsSync(file)) return [];
     return readFileSync(file, "utf8").trim().split("\n").filter(Boolean).map((line) => JSON.parse(line));
   }

@@ -89,7 +89,7 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to 
     );
     expect(meanLine).toEqual(["平均値", "12.2", "5.9", "2.1"]);
     await user.click(copy);
-    await until(() => user.readClipboard() === workedExampleTsv, "the copied table", 5_000).catch(() => false);
+    await until(() => user.readClipboard() === workedExampleTsv, "the copied table").catch(() => false);
     expect(user.readClipboard()).toBe(workedExampleTsv);
     await user.click(await user.element("return document.querySelector('button[aria-label=出力結果]');"));
   });
@@ -249,18 +249,18 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to 
   it("a cancelled save writes no file and shows no notification", async () => {
     const before = readdirSync(user.files).sort();
     const asked = user.dialogLog().length;
-    const shown = (await user.notifications()).length;
+    const shown = (await user.shownNotifications()).length;
     user.answerSaveDialogs(null);
     await exportAs("SVGで保存");
     await until(() => user.dialogLog().length === asked + 1, "the save dialog");
     await user.app.settled();
     expect(readdirSync(user.files).sort()).toEqual(before);
-    expect((await user.notifications()).length).toBeLessThanOrEqual(shown);
-    expect(await user.app.execute<string[]>("return [...document.querySelectorAll('.Toastify__toast')].map((t) => t.textContent).filter((t) => t.includes('失敗'));")).toEqual([]);
+    expect((await user.shownNotifications()).length).toBe(shown);
+    expect((await user.shownNotifications()).filter((text) => text.includes("失敗"))).toEqual([]);
   });
 
   it("closing the window ends the application with exit code 0", async () => {
     await user.app.screenshot("e2e-before-close");
-    expect(await user.app.closeAndWait(15_000)).toBe(0);
+    expect(await user.app.closeAndWait()).toBe(0);
   });
 });

@@ -14,10 +14,7 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the web view's own context men
     user = await UserSession.start();
     await user.pasteAtPageLevel(rows);
     await user.waitForNotification("5行のデータを読み込みました");
-    // Counts the right-clicks the page has seen, so a test knows each one arrived.
-    await user.app.execute(
-      "window.__rightClicks = 0; addEventListener('contextmenu', () => window.__rightClicks++, true); window.__kept = 'the same page';",
-    );
+    await user.app.execute("window.__kept = 'the same page';");
   });
 
   afterAll(async () => {
@@ -27,21 +24,20 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the web view's own context men
   const lengths = () => user.app.execute<string[]>("return [...document.querySelectorAll('input[data-column=length]')].map((i) => i.value);");
   const description = () => user.app.execute<string>("return document.querySelector('[data-testid=output-text]')?.textContent ?? '';");
 
-  /** Right-clicks the element; answers the menu's new windows, or none when no menu opened. */
+  /** Right-clicks the element; answers the menu's new windows, or none when the host showed no menu. */
   async function rightClick(element: ElementRef): Promise<string[]> {
     const before = user.visibleWindows();
-    const clicks = await user.app.execute<number>("return window.__rightClicks;");
+    const decided = user.webViewMenus().length;
     await user.pointerClick(element, 3);
-    await until(() => user.app.execute<boolean>("return window.__rightClicks > arguments[0];", clicks), "the right-click on the page");
-    // The web view has decided on its menu once the page saw the click; give its window a moment to map.
-    try {
-      return await until(() => {
-        const opened = user.visibleWindows().filter((id) => !before.includes(id));
-        return opened.length > 0 && opened;
-      }, "a menu", 1_500);
-    } catch {
+    const decision = await until(() => user.webViewMenus()[decided], "the host's decision on the web view's menu");
+    if (!decision.shown) {
+      expect(user.visibleWindows().filter((id) => !before.includes(id))).toEqual([]);
       return [];
     }
+    return until(() => {
+      const opened = user.visibleWindows().filter((id) => !before.includes(id));
+      return opened.length > 0 && opened;
+    }, "the menu's window");
   }
 
   async function expectPageKept(): Promise<void> {

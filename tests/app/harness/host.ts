@@ -61,9 +61,9 @@ async function until<T>(probe: () => Promise<T | undefined>, what: string, timeo
 }
 
 // The driver only starts a binary; this wrapper runs the host as its child and writes its exit
-// code to a file, so a test can read how the process ended.
+// code and its standard error stream to files, so a test can read how the process ended.
 const wrapperScript = `#!/bin/sh
-"$TV_HARNESS_HOST" "$@" &
+"$TV_HARNESS_HOST" "$@" 2>>"$TV_HARNESS_STDERR_FILE" &
 child=$!
 echo $child > "$TV_HARNESS_PID_FILE"
 echo "$WEBKIT_INSPECTOR_SERVER" > "$TV_HARNESS_INSPECTOR_FILE"
@@ -108,6 +108,7 @@ export class HostApp {
       TV_HARNESS_HOST: binary,
       TV_HARNESS_EXIT_FILE: join(workFolder, "exit-code"),
       TV_HARNESS_PID_FILE: join(workFolder, "host-pid"),
+      TV_HARNESS_STDERR_FILE: join(workFolder, "host-stderr"),
       TV_HARNESS_INSPECTOR_FILE: join(workFolder, "inspector-address"),
       ...options.env,
     };
@@ -118,7 +119,7 @@ export class HostApp {
     });
     driver.stderr?.on("data", () => {});
     const client = new WebDriverClient(`http://127.0.0.1:${port}`);
-    await until(async () => ((await client.ready()) ? true : undefined), "WebKitWebDriver", 15_000);
+    await until(async () => ((await client.ready()) ? true : undefined), "WebKitWebDriver", 30_000);
     const requested = performance.now();
     const created = await client.request<{ sessionId: string }>("POST", "/session", {
       capabilities: {
@@ -140,7 +141,7 @@ export class HostApp {
    * interface answers input: React has hydrated the page and run the effects of that render
    * (which attach the page's own listeners).
    */
-  async waitForPage(timeoutMs = 30_000): Promise<void> {
+  async waitForPage(timeoutMs = 60_000): Promise<void> {
     await until(
       async () => {
         try {
@@ -178,6 +179,29 @@ export class HostApp {
   /** Runs a function body in the page and returns its value. */
   execute<T>(script: string, ...args: unknown[]): Promise<T> {
     return this.session.execute<T>(script, args);
+  }
+
+  /**
+   * From now on the page notes each notification as it appears: one lives 1.5 s, which a poll on
+   * a busy machine may miss.
+   */
+  async recordNotifications(): Promise<void> {
+    await this.execute(
+      `window.__tvShownNotifications = [];
+       const seen = new WeakSet();
+       new MutationObserver(() => {
+         for (const toast of document.querySelectorAll(".Toastify__toast")) {
+           if (seen.has(toast)) continue;
+           seen.add(toast);
+           window.__tvShownNotifications.push(toast.textContent);
+         }
+       }).observe(document.body, { subtree: true, childList: true });`,
+    );
+  }
+
+  /** Every notification shown since `recordNotifications`, in order, gone ones too. */
+  shownNotifications(): Promise<string[]> {
+    return this.execute<string[]>("return window.__tvShownNotifications ?? [];");
   }
 
   /** Calls a host command the way the page's bridge does; resolves with the answer or throws the rejection. */
@@ -268,6 +292,12 @@ export class HostApp {
     return Number(readFileSync(join(this.workFolder, "host-pid"), "utf8").trim());
   }
 
+  /** What the host has written on its standard error stream so far. */
+  hostErrors(): string {
+    const file = join(this.workFolder, "host-stderr");
+    return existsSync(file) ? readFileSync(file, "utf8") : "";
+  }
+
   /**
    * A new driver session on the same running host. The driver ends a session when the page's
    * web process dies, though the host goes on; this one reaches the host through the inspector
@@ -288,7 +318,7 @@ export class HostApp {
   }
 
   /** The host's exit code once it has ended, waiting up to timeoutMs; undefined if it still runs. */
-  async exitCode(timeoutMs = 10_000): Promise<number | undefined> {
+  async exitCode(timeoutMs = 30_000): Promise<number | undefined> {
     const file = join(this.workFolder, "exit-code");
     try {
       return await until(
@@ -302,7 +332,7 @@ export class HostApp {
   }
 
   /** Closes the main window through WebDriver and returns the host's exit code. */
-  async closeAndWait(timeoutMs = 10_000): Promise<number | undefined> {
+  async closeAndWait(timeoutMs = 30_000): Promise<number | undefined> {
     try {
       await this.session.closeWindow();
     } catch {

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,8 @@ class FakeApp : public shell::AppHandle {
   int restarts = 0;
   // A probe process that stands in for the host ends for real.
   bool exit_for_real = false;
+  // What the application requests when it ends; a test requests it to stop its tasks.
+  std::stop_source stopping;
 
   const shell::Config& config() const override { return config_; }
   const shell::PackageInfo& package_info() const override { return package_; }
@@ -102,6 +105,7 @@ class FakeApp : public shell::AppHandle {
   const shell::Assets& assets() const override { return no_assets; }
   shell::ResourceTable& resources() override { return table; }
   void spawn(std::function<void()> task) override { task(); }
+  std::stop_token stop_token() const override { return stopping.get_token(); }
   void run_on_main_thread(std::function<void()> task) override { task(); }
   shell::platform::Window* window(const std::string& label) override {
     return label == main_window.label_ ? &main_window : nullptr;

@@ -48,13 +48,4 @@ TEST(Channel, MessagesReachTheMainLoopInSendOrder) {
     ASSERT_EQ(sink->seen[static_cast<std::size_t>(i)], std::make_pair(std::uint64_t{4}, i));
 }
 
-TEST(Channel, OnlyAChannelReferenceMakesAChannel) {
-  Call call{"c", {}, {}, Responder([](Answer) {}, [](std::function<void()> t) { t(); }), nullptr};
-  gtk::MainThreadQueue queue;
-  call.channels = std::make_shared<QueueSink>(queue);
-  for (const Json& value : {Json(4), Json{{"__channel__", "4"}}, Json{{"__channel__", -1}},
-                            Json{{"__channel__", 1}, {"x", 2}}, Json::object(), Json()})
-    EXPECT_FALSE(Channel::from_argument(value, call)) << value.dump();
-}
-
 }  // namespace

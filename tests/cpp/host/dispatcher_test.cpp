@@ -4,14 +4,27 @@
 
 #include <stdexcept>
 
-#include "src/run.hpp"
 #include "tests/cpp/fakes/fake_app.hpp"
 #include "tests/cpp/host/call_fixture.hpp"
+
+#ifndef _WIN32
+#include "src/run.hpp"
+#endif
 
 namespace {
 
 using namespace tv::shell;
 using tv::test::RecordedCall;
+
+// The host's router comes with its start-up, which needs the GTK command sets; the Windows build
+// has neither, so there the dispatcher gets a router that declines everything.
+#ifdef _WIN32
+constexpr bool kHostRouter = false;
+bool route(Call) { return false; }
+#else
+constexpr bool kHostRouter = true;
+bool route(Call call) { return tv::call_router_once(std::move(call)); }
+#endif
 
 class AllowAll final : public AccessAuthority {
  public:
@@ -42,8 +55,7 @@ struct DispatchFixture : ::testing::Test {
                                  sets.push_back(std::make_unique<EchoSet>());
                                  return sets;
                                }(),
-                               [](Call call) { return tv::call_router_once(std::move(call)); },
-                               authority};
+                               route, authority};
 
   Answer run(const std::string& command, Json args = Json::object(), bool local = true) {
     RecordedCall c(command, std::move(args));
@@ -55,8 +67,17 @@ struct DispatchFixture : ::testing::Test {
   }
 };
 
-TEST_F(DispatchFixture, RoutesToSetsAndRouter) {
+struct HostRouterFixture : DispatchFixture {
+  void SetUp() override {
+    if (!kHostRouter) GTEST_SKIP() << "this build has no host router (it comes with the GTK sets)";
+  }
+};
+
+TEST_F(DispatchFixture, RoutesToSets) {
   EXPECT_EQ(run("plugin:echo|say", Json{{"x", 1}}).value, (Json{{"x", 1}}));
+}
+
+TEST_F(HostRouterFixture, RoutesTheRestToTheRouter) {
   EXPECT_EQ(run("greet", Json{{"name", "a"}}).value,
             "Hello, a! You've been greeted from the Tolvane Ventrel host.");
 }
@@ -73,7 +94,9 @@ TEST_F(DispatchFixture, RejectsWhatNobodyHandlesWithNotFound) {
 TEST_F(DispatchFixture, ChecksPluginNamesBeforeLookingForTheSet) {
   const Answer a = run("plugin:echo|say", Json::object(), false);
   EXPECT_EQ(a.value, "Command plugin:echo|say not allowed by ACL");
-  // The router's own commands are not checked.
+}
+
+TEST_F(HostRouterFixture, LeavesTheRoutersOwnCommandsUnchecked) {
   EXPECT_EQ(run("greet", Json{{"name", "r"}}, false).kind, Answer::Kind::json);
 }
 

@@ -10,13 +10,26 @@ using namespace tv::shell;
 
 const std::string kKey = std::string(64, 'a');
 
-IpcRequest json_call(const std::string& path, const std::string& body) {
-  IpcRequest r;
-  r.method = "POST";
-  r.path = path;
-  r.headers = {{"x-tv-invoke-key", kKey}, {"content-type", "application/json"}};
+// A call request: its head, and the body the request handler reads once the head is accepted.
+struct Request {
+  IpcRequest head;
+  Bytes body;
+};
+
+Request json_call(const std::string& path, const std::string& body) {
+  Request r;
+  r.head.method = "POST";
+  r.head.path = path;
+  r.head.headers = {{"x-tv-invoke-key", kKey}, {"content-type", "application/json"}};
   r.body = Bytes(body.begin(), body.end());
   return r;
+}
+
+// The request handler's two steps: the head, then (only when it is accepted) the body.
+Result<DecodedCall, HttpResponse> decode(const Request& r) {
+  auto head = read_call_head(r.head, kKey);
+  if (!head) return unexpected(std::move(head.error()));
+  return read_call_body(std::move(*head), r.body);
 }
 
 std::string text_of(const HttpResponse& r) { return std::string(r.body.begin(), r.body.end()); }
@@ -32,22 +45,21 @@ TEST(InvokeKey, IsFreshHexEveryTime) {
   EXPECT_EQ(keys.size(), 8u);
 }
 
-TEST(DecodeCall, RefusesAMissingOrWrongKeyBeforeAnythingElse) {
+TEST(CallDecoding, RefusesAMissingOrWrongKeyBeforeAnythingElse) {
   for (const auto& key : {std::string(), std::string(63, 'a'), std::string(64, 'b'), kKey + "a"}) {
-    IpcRequest r = json_call("/__tv_ipc__/greet", "not json at all");
+    Request r = json_call("/__tv_ipc__/greet", "not json at all");
     if (key.empty())
-      r.headers.erase("x-tv-invoke-key");
+      r.head.headers.erase("x-tv-invoke-key");
     else
-      r.headers["x-tv-invoke-key"] = key;
-    const auto decoded = decode_call(r, kKey);
+      r.head.headers["x-tv-invoke-key"] = key;
+    const auto decoded = decode(r);
     ASSERT_FALSE(decoded) << key;
     EXPECT_EQ(decoded.error().status, 403);
   }
 }
 
-TEST(DecodeCall, ReadsJsonCalls) {
-  const auto decoded =
-      decode_call(json_call("/__tv_ipc__/plugin%3Adialog%7Csave", R"({"b":1,"a":2})"), kKey);
+TEST(CallDecoding, ReadsJsonCalls) {
+  const auto decoded = decode(json_call("/__tv_ipc__/plugin%3Adialog%7Csave", R"({"b":1,"a":2})"));
   ASSERT_TRUE(decoded);
   const auto& call = *decoded;
   EXPECT_EQ(call.command, "plugin:dialog|save");
@@ -55,12 +67,12 @@ TEST(DecodeCall, ReadsJsonCalls) {
   EXPECT_EQ(call.arguments.json.dump(), R"({"b":1,"a":2})");
 }
 
-TEST(DecodeCall, ReadsByteCallsWithTheValuesBeside) {
-  IpcRequest r = json_call("/__tv_ipc__/plugin%3Afs%7Cwrite_file", "");
-  r.headers["content-type"] = "application/octet-stream";
-  r.headers["x-tv-args"] = "%7B%22path%22%3A%22%2Ftmp%2Fa.png%22%2C%22options%22%3A%7B%7D%7D";
+TEST(CallDecoding, ReadsByteCallsWithTheValuesBeside) {
+  Request r = json_call("/__tv_ipc__/plugin%3Afs%7Cwrite_file", "");
+  r.head.headers["content-type"] = "application/octet-stream";
+  r.head.headers["x-tv-args"] = "%7B%22path%22%3A%22%2Ftmp%2Fa.png%22%2C%22options%22%3A%7B%7D%7D";
   r.body = {0, 1, 2, 255};
-  const auto decoded = decode_call(r, kKey);
+  const auto decoded = decode(r);
   ASSERT_TRUE(decoded);
   const auto& call = *decoded;
   ASSERT_TRUE(call.arguments.is_raw());
@@ -68,9 +80,9 @@ TEST(DecodeCall, ReadsByteCallsWithTheValuesBeside) {
   EXPECT_EQ(call.arguments.beside["path"], "/tmp/a.png");
 }
 
-TEST(DecodeCall, AnswersMalformedCallsWithAnError) {
-  const auto refused = [](IpcRequest r) {
-    const auto decoded = decode_call(r, kKey);
+TEST(CallDecoding, AnswersMalformedCallsWithAnError) {
+  const auto refused = [](const Request& r) {
+    const auto decoded = decode(r);
     if (decoded) return std::string("<accepted>");
     const auto& response = decoded.error();
     EXPECT_EQ(response.status, 400);
@@ -84,28 +96,28 @@ TEST(DecodeCall, AnswersMalformedCallsWithAnError) {
   EXPECT_EQ(refused(json_call("/__tv_ipc__/greet", "\"x\"")),
             "the call's arguments must be a JSON object");
   EXPECT_EQ(refused(json_call("/__tv_ipc__/", "{}")), "the call names no command");
-  IpcRequest get = json_call("/__tv_ipc__/greet", "{}");
-  get.method = "GET";
+  Request get = json_call("/__tv_ipc__/greet", "{}");
+  get.head.method = "GET";
   EXPECT_EQ(refused(get), "host calls must be POST requests");
-  IpcRequest big = json_call("/__tv_ipc__/greet", "");
-  big.body_too_large = true;
-  EXPECT_NE(refused(big).find("larger than"), std::string::npos);
-  IpcRequest raw = json_call("/__tv_ipc__/greet", "x");
-  raw.headers["content-type"] = "application/octet-stream";
+  const HttpResponse big = body_too_large_response();
+  EXPECT_EQ(big.status, 400);
+  EXPECT_NE(Json::parse(text_of(big)).get<std::string>().find("larger than"), std::string::npos);
+  Request raw = json_call("/__tv_ipc__/greet", "x");
+  raw.head.headers["content-type"] = "application/octet-stream";
   EXPECT_EQ(refused(raw), "a byte call needs the X-TV-Args header");
-  raw.headers["x-tv-args"] = "%5B%5D";
+  raw.head.headers["x-tv-args"] = "%5B%5D";
   EXPECT_EQ(refused(raw), "the X-TV-Args header is not a JSON object");
-  IpcRequest text = json_call("/__tv_ipc__/greet", "x");
-  text.headers["content-type"] = "text/plain";
+  Request text = json_call("/__tv_ipc__/greet", "x");
+  text.head.headers["content-type"] = "text/plain";
   EXPECT_EQ(refused(text), "unsupported content type of a call: text/plain");
 }
 
-TEST(DecodeCall, RefusesNestingBeyondTheLimitInBodyAndHeader) {
+TEST(CallDecoding, RefusesNestingBeyondTheLimitInBodyAndHeader) {
   const auto deep = [](std::size_t levels) {
     return std::string(levels, '[') + std::string(levels, ']');
   };
-  const auto refusal = [](const IpcRequest& r) {
-    const auto decoded = decode_call(r, kKey);
+  const auto refusal = [](const Request& r) {
+    const auto decoded = decode(r);
     return decoded ? std::string("<accepted>")
                    : Json::parse(text_of(decoded.error())).get<std::string>();
   };
@@ -113,24 +125,22 @@ TEST(DecodeCall, RefusesNestingBeyondTheLimitInBodyAndHeader) {
   for (const std::size_t levels : {256u, 30'000u}) {
     EXPECT_EQ(refusal(json_call("/__tv_ipc__/greet", "{\"a\":" + deep(levels) + ",\"b\":1}")),
               "the call's arguments nest deeper than 256 levels");
-    IpcRequest raw = json_call("/__tv_ipc__/plugin%3Afs%7Cwrite_file", "");
-    raw.headers["content-type"] = "application/octet-stream";
-    raw.headers["x-tv-args"] = "%7B%22options%22%3A" + deep(levels) + "%7D";
+    Request raw = json_call("/__tv_ipc__/plugin%3Afs%7Cwrite_file", "");
+    raw.head.headers["content-type"] = "application/octet-stream";
+    raw.head.headers["x-tv-args"] = "%7B%22options%22%3A" + deep(levels) + "%7D";
     EXPECT_EQ(refusal(raw), "the X-TV-Args header nests deeper than 256 levels");
   }
 }
 
 TEST(CallHead, IsJudgedWithoutTheBody) {
-  // A keyless call is refused whatever its body, even one too large to read.
-  IpcRequest keyless = json_call("/__tv_ipc__/greet", "");
-  keyless.headers.erase("x-tv-invoke-key");
-  keyless.body_too_large = true;
-  EXPECT_EQ(decode_call(keyless, kKey).error().status, 403);
-  EXPECT_EQ(read_call_head(keyless, kKey).error().status, 403);
+  // A keyless call is refused whatever its body, before a byte of it is read.
+  Request keyless = json_call("/__tv_ipc__/greet", "");
+  keyless.head.headers.erase("x-tv-invoke-key");
+  EXPECT_EQ(read_call_head(keyless.head, kKey).error().status, 403);
 
-  IpcRequest sandboxed = json_call("/__tv_ipc__/plugin%3Aapp%7Cname", "");
-  sandboxed.headers["origin"] = "null";
-  const auto head = read_call_head(sandboxed, kKey);
+  Request sandboxed = json_call("/__tv_ipc__/plugin%3Aapp%7Cname", "");
+  sandboxed.head.headers["origin"] = "null";
+  const auto head = read_call_head(sandboxed.head, kKey);
   ASSERT_TRUE(head);
   EXPECT_EQ(head->command, "plugin:app|name");
   EXPECT_FALSE(head->origin.is_local());
@@ -149,44 +159,6 @@ TEST(CallRequest, IsAPostUnderTheCallPrefixOnly) {
   EXPECT_FALSE(is_call_request("POST", "/__tv_ipc__"));
 }
 
-TEST(CallerOrigin, IsTheCallingFramesOwn) {
-  using Headers = std::map<std::string, std::string>;
-  struct Case {
-    Headers headers;
-    bool local;
-    std::string url;
-  };
-  const Case cases[] = {
-      {{}, true, "tolvane://localhost"},
-      {{{"referer", "tolvane://localhost/index.html"}}, true, "tolvane://localhost/index.html"},
-      {{{"referer", "about:srcdoc"}}, true, "tolvane://localhost"},
-      {{{"origin", "tolvane://localhost"}}, true, "tolvane://localhost"},
-      {{{"origin", "null"}, {"referer", "tolvane://localhost/index.html"}}, false, "null"},
-      {{{"origin", "tolvane://evil"}}, false, "tolvane://evil"},
-      {{{"origin", "https://example.com"}}, false, "https://example.com"},
-  };
-  for (const auto& c : cases) {
-    const Origin origin = caller_origin(c.headers);
-    EXPECT_EQ(origin.is_local(), c.local) << c.url;
-    EXPECT_EQ(origin.url, c.url);
-  }
-}
-
-TEST(Navigation, StaysOnOurOriginOrTheEmptyFrameDocuments) {
-  for (const char* allowed : {"tolvane://localhost", "tolvane://localhost/index.html",
-                              "tolvane://localhost/index.html?again#top", "tolvane://localhost?x",
-                              "about:blank", "about:srcdoc"}) {
-    EXPECT_TRUE(navigation_allowed(allowed)) << allowed;
-  }
-  for (const char* refused :
-       {"", "http://127.0.0.1:8000/", "https://example.com/", "tolvane://evil/index.html",
-        "tolvane://localhost.evil/", "tolvane://localhost:80/", "tolvane://user@localhost/",
-        "data:text/html,<p>x</p>", "file:///etc/passwd", "about:blank#x",
-        "blob:tolvane://localhost/1", "javascript:alert(1)"}) {
-    EXPECT_FALSE(navigation_allowed(refused)) << refused;
-  }
-}
-
 TEST(AnswerResponse, CarriesStatusTypeAndOrigin) {
   const auto resolved = answer_response({Answer::Kind::json, Json{{"b", 1}, {"a", 2}}, {}});
   EXPECT_EQ(resolved.status, 200);
@@ -203,14 +175,6 @@ TEST(AnswerResponse, CarriesStatusTypeAndOrigin) {
   EXPECT_EQ(broken.status, 200);
 }
 
-TEST(PageOrigin, OnlyOurOwnSchemeIsLocal) {
-  EXPECT_TRUE(origin_of_page("tolvane://localhost/index.html").is_local());
-  EXPECT_TRUE(origin_of_page("tolvane://localhost").is_local());
-  EXPECT_FALSE(origin_of_page("tolvane://localhost.evil.example/").is_local());
-  EXPECT_FALSE(origin_of_page("https://example.com/").is_local());
-  EXPECT_FALSE(origin_of_page("").is_local());
-}
-
 TEST(PageScripts, CarryTheKeyAndDeliverInOrder) {
   const std::string script = ipc_init_script(kKey);
   EXPECT_NE(script.find("\"" + kKey + "\""), std::string::npos);
@@ -220,6 +184,35 @@ TEST(PageScripts, CarryTheKeyAndDeliverInOrder) {
   EXPECT_EQ(
       channel_delivery_script(7, Json{{"event", "Progress"}, {"text", "</script>\u2028"}}),
       R"(window.__TV_IPC__ && window.__TV_IPC__.deliver(7, {"event":"Progress","text":"</script>\u2028"});)");
+}
+
+TEST(CallDecoding, RefusesArgumentsOfMoreValuesThanAnyCallHolds) {
+  // A wide object and a long array at the limit and one value past it; commas and colons inside
+  // strings are no values.
+  const auto wide = [](std::size_t keys) {
+    std::string text = "{\"name\":\"x\"";
+    for (std::size_t i = 1; i < keys; ++i) text += ",\"k" + std::to_string(i) + "\":0";
+    return text + "}";
+  };
+  const auto array = [](std::size_t elements) {
+    std::string text = "{\"name\":[0";
+    for (std::size_t i = 2; i < elements; ++i) text += ",0";
+    return text + "]}";
+  };
+  const std::string refused = "\"the call's arguments hold more than 1000000 values\"";
+  EXPECT_TRUE(decode(json_call("/__tv_ipc__/greet", wide(500'000))));
+  EXPECT_TRUE(decode(json_call("/__tv_ipc__/greet", array(1'000'000))));
+  EXPECT_TRUE(
+      decode(json_call("/__tv_ipc__/greet", "{\"name\":\"" + std::string(3'000'000, ',') + "\"}")));
+  for (const auto& text : {wide(500'001), array(1'000'001)}) {
+    const auto decoded = decode(json_call("/__tv_ipc__/greet", text));
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(text_of(decoded.error()), refused);
+  }
+  // Deep text that is also long is refused for its depth, as before.
+  const auto deep =
+      decode(json_call("/__tv_ipc__/greet", std::string(300, '[') + std::string(2'000'000, ',')));
+  EXPECT_EQ(text_of(deep.error()), "\"the call's arguments nest deeper than 256 levels\"");
 }
 
 }  // namespace

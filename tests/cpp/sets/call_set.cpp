@@ -4,7 +4,7 @@ namespace tv::sets::testing {
 
 CallOutcome call_set(shell::CommandSet& set, test::FakeApp& app, const std::string& command,
                      shell::Json arguments, std::optional<shell::Bytes> raw, shell::Json beside,
-                     std::shared_ptr<shell::ChannelSink> sink) {
+                     std::shared_ptr<shell::ChannelSink> sink, shell::PageLoadId page) {
   auto outcome = std::make_shared<CallOutcome>();
   shell::Call call{command,
                    shell::CallArguments{std::move(arguments), std::move(raw), std::move(beside)},
@@ -12,7 +12,8 @@ CallOutcome call_set(shell::CommandSet& set, test::FakeApp& app, const std::stri
                                  "main", "main"},
                    shell::Responder([outcome](shell::Answer a) { outcome->answer = std::move(a); },
                                     [](std::function<void()> task) { task(); }),
-                   std::move(sink)};
+                   std::move(sink),
+                   page};
   outcome->handled = set.handle(call, app);
   return *outcome;
 }

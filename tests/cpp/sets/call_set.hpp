@@ -21,11 +21,12 @@ struct CallOutcome {
 };
 
 // Sends `command` with JSON arguments (or a raw body with `beside`) to `set` from the window
-// "main" of a local page, and returns what it answered.
+// "main" of a local page (of the load `page`), and returns what it answered.
 CallOutcome call_set(shell::CommandSet& set, test::FakeApp& app, const std::string& command,
                      shell::Json arguments = shell::Json::object(),
                      std::optional<shell::Bytes> raw = std::nullopt,
                      shell::Json beside = shell::Json::object(),
-                     std::shared_ptr<shell::ChannelSink> sink = nullptr);
+                     std::shared_ptr<shell::ChannelSink> sink = nullptr,
+                     shell::PageLoadId page = shell::kNoPageLoad);
 
 }  // namespace tv::sets::testing

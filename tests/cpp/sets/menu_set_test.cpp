@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/core/page_load.hpp"
 #include "tests/cpp/sets/call_set.hpp"
 
 namespace tv::sets {
@@ -9,8 +10,8 @@ namespace {
 
 using shell::Json;
 using shell::platform::MenuEntry;
-using testing::call_set;
 using test::FakeApp;
+using testing::call_set;
 
 struct Popups {
   std::vector<std::optional<shell::platform::LogicalPosition>> at;
@@ -20,7 +21,11 @@ struct Popups {
 class FakeMenu : public shell::platform::NativeMenu {
  public:
   FakeMenu(std::vector<MenuEntry> e, std::shared_ptr<Popups> p)
-      : entries(std::move(e)), popups(std::move(p)) {}
+      : entries(std::move(e)), popups(std::move(p)) {
+    ++alive;
+  }
+  ~FakeMenu() override { --alive; }
+  static inline int alive = 0;
   bool popup(shell::platform::Window& window,
              std::optional<shell::platform::LogicalPosition> at) override {
     popups->at.push_back(at);
@@ -43,21 +48,26 @@ class MenuSetTest : public ::testing::Test {
     return menu;
   });
 
-  testing::CallOutcome call(const std::string& command, Json args) {
+  testing::CallOutcome call(const std::string& command, Json args,
+                            const std::optional<shell::CallingPage>& page = std::nullopt) {
     return call_set(*set, app, "plugin:menu|" + command, std::move(args), std::nullopt,
-                    Json::object(), sink);
+                    Json::object(), page ? page->channels : sink,
+                    page ? page->load : shell::kNoPageLoad);
   }
 
   // The page's context menu: two entries, the second greyed out, each with its own channel.
-  testing::CallOutcome new_context_menu() {
-    return call("new", Json{{"kind", "Menu"},
-                            {"options",
-                             {{"items",
-                               {{{"text", "名前を変更"}, {"handler", {{"__channel__", 11u}}}},
-                                {{"text", "標本を削除"},
-                                 {"enabled", false},
-                                 {"handler", {{"__channel__", 12u}}}}}}}},
-                            {"handler", {{"__channel__", 13u}}}});
+  testing::CallOutcome new_context_menu(
+      const std::optional<shell::CallingPage>& page = std::nullopt) {
+    return call("new",
+                Json{{"kind", "Menu"},
+                     {"options",
+                      {{"items",
+                        {{{"text", "名前を変更"}, {"handler", {{"__channel__", 11u}}}},
+                         {{"text", "標本を削除"},
+                          {"enabled", false},
+                          {"handler", {{"__channel__", 12u}}}}}}}},
+                     {"handler", {{"__channel__", 13u}}}},
+                page);
   }
 };
 
@@ -163,6 +173,35 @@ TEST_F(MenuSetTest, SubmenusNestedBeyondTheDepthLimitAreRefused) {
     ASSERT_TRUE(refused.rejected()) << levels;
     EXPECT_EQ(refused.value(), "menu items nest deeper than 256 levels");
   }
+}
+
+TEST_F(MenuSetTest, APagesMenusAndTheirEntriesEndWithThePage) {
+  std::vector<std::pair<std::uint64_t, Json>> shown;
+  shell::PageLoads pages(
+      app.table, [&](std::uint64_t id, const Json& message) { shown.emplace_back(id, message); },
+      [](std::function<void()> task) { task(); });
+  const auto old_page = pages.current();
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(new_context_menu(old_page).resolved());
+  const auto old_rid = new_context_menu(old_page).value()[0];
+  EXPECT_EQ(FakeMenu::alive, 101);
+  EXPECT_EQ(app.table.size(), 101u);
+  // A menu the user still has open when the page goes: its entry is chosen afterwards.
+  const auto rename_on_old_page = built.back()->entries[0].on_choose;
+  rename_on_old_page();
+  ASSERT_EQ(shown.size(), 1u);
+
+  pages.page_gone();
+  EXPECT_EQ(FakeMenu::alive, 0);
+  EXPECT_EQ(app.table.size(), 0u);
+  EXPECT_TRUE(call("popup", Json{{"rid", old_rid}}, pages.current()).rejected());
+
+  // The next page builds its menu on the same channel numbers; only its own choices reach it.
+  ASSERT_TRUE(new_context_menu(pages.current()).resolved());
+  rename_on_old_page();
+  EXPECT_EQ(shown.size(), 1u);
+  built.back()->entries[0].on_choose();
+  EXPECT_EQ(shown.size(), 2u);
+  pages.page_gone();
 }
 
 TEST_F(MenuSetTest, OtherMenuCommandsAreNotImplemented) {

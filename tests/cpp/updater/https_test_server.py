@@ -7,7 +7,11 @@ add routes while the server runs:
    "body": "text" | "bodyFile": "/path", "length": "header" | "chunked" | "close" | "none",
    "stall": "answer" | "body"}
 "stall" makes the server go silent after reading the request ("answer") or after the headers and
-half of the body ("body"), until the client gives up (two minutes at most).
+half of the body ("body"), until the client gives up (two minutes at most); once silent it appends
+{"path", "stall"} to <routes>/stalls.log, so a test knows the client is waiting.
+"trickle": {"first": n, "gate": "/path", "bytes": k, "seconds": s} sends the first n bytes of
+the body at once, waits until the file "gate" exists (two minutes at most), then sends the rest
+k bytes at a time with s seconds between pieces.
 A missing route answers 404 Not Found. Every request is appended to <routes>/requests.log
 as one JSON line with its path and headers. The chosen port is printed as "PORT <n>".
 """
@@ -18,6 +22,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 
 STALL_LIMIT_SECONDS = 120
 
@@ -31,7 +36,9 @@ def make_handler(routes):
         def log_message(self, *args):
             pass
 
-        def wait_for_client_to_leave(self):
+        def wait_for_client_to_leave(self, stall):
+            with log_lock, open(os.path.join(routes, "stalls.log"), "a") as log:
+                log.write(json.dumps({"path": self.path, "stall": stall}) + "\n")
             self.close_connection = True
             self.connection.settimeout(STALL_LIMIT_SECONDS)
             try:
@@ -39,6 +46,21 @@ def make_handler(routes):
                     pass
             except (OSError, ssl.SSLError):
                 pass
+
+        def trickle(self, body, pace):
+            first = pace.get("first", 0)
+            self.wfile.write(body[:first])
+            self.wfile.flush()
+            gate = pace.get("gate")
+            waited = 0.0
+            while gate and not os.path.exists(gate) and waited < STALL_LIMIT_SECONDS:
+                time.sleep(0.02)
+                waited += 0.02
+            step = max(1, pace.get("bytes", 1))
+            for i in range(first, len(body), step):
+                time.sleep(pace.get("seconds", 0))
+                self.wfile.write(body[i:i + step])
+                self.wfile.flush()
 
         def do_GET(self):
             name = self.path.lstrip("/").split("?")[0]
@@ -58,7 +80,7 @@ def make_handler(routes):
             length = route.get("length", "header")
             stall = route.get("stall")
             if stall == "answer":
-                self.wait_for_client_to_leave()
+                self.wait_for_client_to_leave(stall)
                 return
 
             self.send_response(route.get("status", 200), route.get("reason"))
@@ -80,10 +102,12 @@ def make_handler(routes):
                     piece = body[i:i + step]
                     self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
                 self.wfile.write(b"0\r\n\r\n")
+            elif "trickle" in route:
+                self.trickle(body, route["trickle"])
             elif stall == "body":
                 self.wfile.write(body[:len(body) // 2])
                 self.wfile.flush()
-                self.wait_for_client_to_leave()
+                self.wait_for_client_to_leave(stall)
             elif length != "none":
                 self.wfile.write(body)
 

@@ -5,12 +5,14 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #ifndef TV_UPDATER_TEST_SERVER
 #error "TV_UPDATER_TEST_SERVER must name https_test_server.py"
@@ -131,12 +133,33 @@ std::string HttpsPeer::url(const std::string& name) const {
   return "https://127.0.0.1:" + std::to_string(port_) + "/" + name;
 }
 
-std::vector<Json> HttpsPeer::requests() const {
+namespace {
+
+// The server may be writing a line as it is read; a line counts once its break is there.
+std::vector<Json> read_json_lines(const std::filesystem::path& file) {
+  std::string text = read_file(file);
+  text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
   std::vector<Json> out;
-  std::istringstream lines(read_file(routes_ / "requests.log"));
+  std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) out.push_back(Json::parse(line));
   return out;
+}
+
+}  // namespace
+
+std::vector<Json> HttpsPeer::requests() const { return read_json_lines(routes_ / "requests.log"); }
+
+std::vector<Json> HttpsPeer::stalls() const { return read_json_lines(routes_ / "stalls.log"); }
+
+bool HttpsPeer::wait_for_stall(const std::string& name) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    for (const auto& stall : stalls())
+      if (stall["path"] == "/" + name) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 MinisignKey::MinisignKey() : folder_(make_scratch_folder()) {

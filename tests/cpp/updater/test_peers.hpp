@@ -36,6 +36,10 @@ class HttpsPeer {
   std::string ca_file() const { return cert_.string(); }
   // The requests received so far, oldest first.
   std::vector<Json> requests() const;
+  // The requests the server holds (or held) in a stall, {"path", "stall"}, oldest first.
+  std::vector<Json> stalls() const;
+  // True once the server has gone silent on a request for /<name> (false after half a minute).
+  bool wait_for_stall(const std::string& name) const;
 
  private:
   HttpsPeer();

@@ -99,6 +99,15 @@ TEST_F(UpdateCheck, ADeeplyNestedManifestFailsTheCheckAndNothingElse) {
           R"({"version":"1.0.4","extra":[[["n"]]],"url":"https://127.0.0.1/p.zip","signature":"S"})"))));
 }
 
+TEST_F(UpdateCheck, ANumberBeyondADoublesRangeFailsTheCheck) {
+  // The JSON reader throws it as out_of_range, not as a parse error; uncaught, it ended the host.
+  const auto checked = failure(serving(
+      "huge-number",
+      manifest(
+          R"({"version":"1.0.4","size":1e400,"url":"https://127.0.0.1/p.zip","signature":"S"})")));
+  EXPECT_EQ(checked.rfind("error decoding response body: ", 0), 0u) << checked;
+}
+
 TEST_F(UpdateCheck, StatusRules) {
   EXPECT_EQ(failure(serving("server-error", {{"status", 500}, {"body", "oops"}})),
             "Could not fetch a valid release JSON from the remote");

@@ -225,6 +225,51 @@ TEST_F(UpdaterSet, DownloadThenInstall) {
   EXPECT_TRUE(wait_for_file(marker_));
 }
 
+TEST_F(UpdaterSet, AnApplicationThatEndsStopsTheDownloadAndStartsNoInstaller) {
+  peer_.serve("set-stalled-package",
+              {{"status", 200}, {"bodyFile", package_.string()}, {"stall", "body"}});
+  Json manifest = {{"version", "1.0.4"},
+                   {"url", peer_.url("set-stalled-package")},
+                   {"signature", key().signature_base64(package_)}};
+  peer_.serve("set-stalled", {{"status", 200}, {"body", manifest.dump()}});
+  auto set = make_set(settings(peer_.url("set-stalled")));
+  auto update = call(*set, "check", Json::object());
+  ASSERT_EQ(update.kind, Answer::Kind::json) << update.value.dump();
+
+  // The window closes while the server holds the package half sent.
+  std::thread closing([&] {
+    if (peer_.wait_for_stall("set-stalled-package")) app_.stopping.request_stop();
+  });
+  std::vector<Json> messages;
+  auto answer = call(*set, "download_and_install",
+                     {{"onEvent", {{"__channel__", 9u}}}, {"rid", update.value["rid"]}}, &messages);
+  closing.join();
+  ASSERT_EQ(answer.kind, Answer::Kind::error);
+  EXPECT_NE(answer.value.get<std::string>().find("stopped because the application is ending"),
+            std::string::npos)
+      << answer.value.dump();
+  for (const auto& m : messages) EXPECT_NE(m["event"], "Finished");
+  EXPECT_FALSE(app_.exit_code);
+  EXPECT_FALSE(std::filesystem::exists(marker_));
+}
+
+TEST_F(UpdaterSet, AVerifiedPackageIsNotInstalledOnceTheApplicationEnds) {
+  auto set = make_set(settings(publish("set-ending", key())));
+  Json rid = call(*set, "check", Json::object()).value["rid"];
+  ASSERT_EQ(call(*set, "download", {{"onEvent", {{"__channel__", 9u}}}, {"rid", rid}}).kind,
+            Answer::Kind::json);
+  app_.stopping.request_stop();
+  auto answer = call(*set, "install", {{"rid", rid}});
+  EXPECT_EQ(answer.kind, Answer::Kind::error);
+  EXPECT_EQ(answer.value, "the installation was not started because the application is ending");
+  EXPECT_FALSE(app_.exit_code);
+  // The installer would write its marker at once; its folder shows it was never unpacked.
+  for (const auto& entry : std::filesystem::directory_iterator(scratch_ / "tmp"))
+    EXPECT_NE(entry.path().filename().string().rfind("tolvane-ventrel-update-", 0), 0u)
+        << entry.path();
+  EXPECT_FALSE(std::filesystem::exists(marker_));
+}
+
 TEST_F(UpdaterSet, BadHandlesAreRefused) {
   auto set = make_set(settings(publish("set-handles", key())));
   for (const Json& args : {Json{{"onEvent", {{"__channel__", 9u}}}, {"rid", 999u}},

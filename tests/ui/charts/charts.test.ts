@@ -110,8 +110,7 @@ describe("chart cards", () => {
     const { page } = await ui.openFixture("charts/charts", { viewport: { width: 1200, height: 800 } });
     await setSamples(page, threeSamples);
     await page.waitForSelector("[data-testid=charts-column] svg[role=img]");
-    await page.waitForTimeout(200);
-    const panels = await page.evaluate(() =>
+    const panels = await whenStable(page, () => page.evaluate(() =>
       // A panel holds its drawing's container and, below it, its title; the scatter plot has none.
       [...document.querySelectorAll("[data-testid=charts-column] svg[role=img]")]
         .map((svg) => ({ svg, title: svg.closest(".VictoryContainer")!.nextElementSibling }))
@@ -124,7 +123,7 @@ describe("chart cards", () => {
             box: [box.width, box.height],
           };
         }),
-    );
+    ));
     // Box plot and histogram, three panels each above 1000 px.
     expect(panels).toHaveLength(6);
     for (const panel of panels) {

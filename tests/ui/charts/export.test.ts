@@ -3,7 +3,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactsDir, pageSettled, useUiSession, whenStable, type HostCall, type OpenOptions, type OpenPage } from "../rig";
+import { artifactsDir, holdClock, pageSettled, shownNotifications, useUiSession, whenStable, type HostCall, type OpenOptions, type OpenPage } from "../rig";
 import { setSamples, threeSamples } from "./helpers";
 
 const ui = useUiSession();
@@ -63,8 +63,6 @@ function keep(name: string, bytes: Buffer) {
   writeFileSync(join(artifactsDir, name), bytes);
 }
 
-const toasts = (page: Page) => page.locator(".Toastify__toast").allTextContents();
-
 describe("chart export", () => {
   it("saves the histogram's panels as one SVG document with the light colours", async () => {
     const { page, host } = await openDialog("histogram", {});
@@ -91,7 +89,7 @@ describe("chart export", () => {
       return { error: doc.querySelector("parsererror")?.textContent ?? null, root: doc.documentElement.nodeName };
     }, svg);
     expect(parsed).toEqual({ error: null, root: "svg" });
-    await expect.poll(() => toasts(page)).toContain("ファイルを保存しました");
+    await expect.poll(() => shownNotifications(page)).toContain("ファイルを保存しました");
   });
 
   it("saves the scatter plot as a transparent PNG of the drawing's size", async () => {
@@ -106,7 +104,7 @@ describe("chart export", () => {
     const [drawing] = await drawingWidths(page);
     const image = await decodeImage(page, write.body!, "image/png");
     expect(image).toEqual({ width: Math.floor(drawing.width), height: Math.floor(drawing.height), alpha: 0 });
-    await expect.poll(() => toasts(page)).toContain("画像を保存しました");
+    await expect.poll(() => shownNotifications(page)).toContain("画像を保存しました");
   });
 
   it("saves a picture of the dialog with the watermark as JPEG", async () => {
@@ -143,7 +141,7 @@ describe("chart export", () => {
     expect(await page.evaluate(() => (window as unknown as { sawCapturingLook: boolean }).sawCapturingLook)).toBe(true);
     await expect.poll(() => page.locator("[class*=loading]").count()).toBe(0);
     expect(await page.locator("[class*=created]").isVisible()).toBe(false);
-    await expect.poll(() => toasts(page)).toContain("画像を保存しました");
+    await expect.poll(() => shownNotifications(page)).toContain("画像を保存しました");
   });
 
   it("writes nothing and shows nothing when the save dialog is cancelled", async () => {
@@ -154,7 +152,7 @@ describe("chart export", () => {
     await pageSettled(page);
     const commands = host.calls.map((call: HostCall) => call.command).filter((c) => c !== "plugin:updater|check");
     expect(commands).toEqual(["plugin:dialog|save"]);
-    expect(await toasts(page)).toEqual([]);
+    expect(await shownNotifications(page)).toEqual([]);
   });
 
   it("shows the error dialog and no notification when the host refuses the write", async () => {
@@ -167,14 +165,14 @@ describe("chart export", () => {
     const message = await host.waitForCall("plugin:dialog|message");
     expect(message.args).toEqual({ message: "画像の保存に失敗しました", title: "Tolvane Ventrel", kind: "error" });
     await pageSettled(page);
-    expect(await toasts(page)).toEqual([]);
+    expect(await shownNotifications(page)).toEqual([]);
     expect(console.some((line) => line.startsWith("error: 画像の保存中にエラーが発生しました:"))).toBe(true);
   });
 
   it("saves nothing when the dialog is closed during the JPEG wait, and reopens in its normal look", async () => {
     // On a held clock the wait cannot end before the dialog is closed, however slow the machine.
     const { page, host } = await openDialog("scatter", {}, (page) => page.clock.install({ time: 0 }));
-    await page.clock.pauseAt(10_000);
+    await holdClock(page);
     await chooseExport(page, "JPGで保存");
     await page.keyboard.press("Escape");
     await page.clock.runFor(1000);

@@ -2,7 +2,7 @@
 // The capture paints each drawing as an image, which reaches none of the page's fonts unless
 // the capture brings them along.
 import { describe, expect, it } from "vitest";
-import { useUiSession } from "../rig";
+import { fontsSettled, useUiSession, whenStable } from "../rig";
 import { seededSample, setSamples } from "./helpers";
 
 const ui = useUiSession();
@@ -14,7 +14,8 @@ interface Label {
 }
 
 describe("fonts of the JPEG picture", () => {
-  it("draws every tick label as wide as the dialog's font draws it", async () => {
+  // The capture and the check both draw the whole dialog: a minute's work at a load of 60.
+  it("draws every tick label as wide as the dialog's font draws it", { timeout: 150_000 }, async () => {
     const { page, host } = await ui.openFixture("charts/charts", {
       handlers: {
         "plugin:dialog|save": () => "/home/u/picture.jpg",
@@ -25,7 +26,11 @@ describe("fonts of the JPEG picture", () => {
     await setSamples(page, [seededSample("標本 1", 12, 7, -9)]);
     await page.click("button[data-chart=boxplot]");
     await page.waitForSelector("#modal-content svg[role=img] text");
-    await page.waitForTimeout(400);
+    // The dialog's drawings measure their box and draw again; capture the labels where they rest.
+    await fontsSettled(page);
+    await whenStable(page, () =>
+      page.evaluate(() => [...document.querySelectorAll("#modal-content svg[role=img] text")].map((t) => t.getBoundingClientRect().toJSON())),
+    );
     // The labels where the picture is taken: in the capturing look, which moves the content.
     await page.evaluate(() => {
       const state = window as unknown as { labels?: Label[] };

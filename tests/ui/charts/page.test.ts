@@ -84,6 +84,37 @@ describe("charts on the page", () => {
     await screenshotBothSchemes(page, "charts-dialog-600x400");
   });
 
+  it("moves an edited point to its new values, also when the axis ends stay where they were", async () => {
+    const { page } = await ui.open("/");
+    await pasteRows(page, [
+      ["10", "5"],
+      ["15", "6"],
+      ["20", "8"],
+    ]);
+    // Each circle of the card's scatter path starts one radius left of its centre.
+    const centres = () =>
+      page.evaluate(() => {
+        const d = document.querySelector("[data-testid=charts-column] svg[role=img] path[style*='--tn-purple']")?.getAttribute("d") ?? "";
+        return [...d.matchAll(/M([-\d.]+),([-\d.]+)/g)].map((m) => [Number(m[1]) + 5, Number(m[2])]);
+      });
+    await column(page).locator("svg[role=img]").first().waitFor();
+    const [low, , high] = await whenStable(page, centres);
+
+    // The middle row moves inside the ends 10–20 × 5–8, so neither axis changes.
+    await page.locator('input[data-column="length"]').nth(1).fill("12");
+    await page.locator('input[data-column="width"]').nth(1).fill("7");
+    await page.getByText("計測データ").click();
+    await expect.poll(() => page.getByTestId("output-text").textContent()).toContain("mean length = 14 ± 5.3, mean width = 6.7 ±");
+
+    const after = await whenStable(page, centres);
+    expect(after).toHaveLength(3);
+    const near = (a: number, b: number) => expect(Math.abs(a - b)).toBeLessThan(0.5);
+    near(after[0][0], low[0]);
+    near(after[2][1], high[1]);
+    near(after[1][0], low[0] + ((12 - 10) / (20 - 10)) * (high[0] - low[0]));
+    near(after[1][1], low[1] + ((7 - 5) / (8 - 5)) * (high[1] - low[1]));
+  });
+
   // 83 characters: longer than any card is wide.
   const longTitle = "A very long chart title that keeps going well past the width of any card in the window";
 

@@ -54,6 +54,29 @@ describe("useContextMenu", () => {
     await expect.poll(() => page.textContent("#menuRan")).toBe("名前を変更 0");
   });
 
+  it("builds the menu anew when the page comes back from the back-forward cache, and pops up that one", async () => {
+    const { page, host } = await ui.openFixture("frame/kit");
+    const first = await host.waitForCall("plugin:menu|new");
+    await page.evaluate(() => {
+      dispatchEvent(new PageTransitionEvent("pageshow", { persisted: false }));
+      dispatchEvent(new PageTransitionEvent("pageshow", { persisted: true }));
+    });
+    const second = await host.waitForCall("plugin:menu|new", (call) => call !== first);
+    await page.click("#menuTarget", { button: "right" });
+    const popup = await host.waitForCall("plugin:menu|popup");
+    expect(popup.args.rid).toBe(ridOf(second));
+    expect(host.callsOf("plugin:menu|new")).toHaveLength(2);
+    await host.send(itemsOf(second)[0].handler, {});
+    await expect.poll(() => page.textContent("#menuRan")).toBe("行を削除 0");
+    // The channels of the menu built before are closed: only the new menu's entry acts.
+    await page.click("#menuCount");
+    await host.send(itemsOf(first)[0].handler, {});
+    await pageSettled(page);
+    expect(await page.textContent("#menuRan")).toBe("行を削除 0");
+    await host.send(itemsOf(second)[0].handler, {});
+    await expect.poll(() => page.textContent("#menuRan")).toBe("行を削除 1");
+  });
+
   it("shows no menu when the host cannot build it, and still suppresses the web view's own", async () => {
     const { page, host } = await ui.openFixture("frame/kit", {
       handlers: {

@@ -229,24 +229,29 @@ describe("notification area", () => {
 
   it("waits while the pointer rests on a notification, and a click closes it", async () => {
     const { page } = await ui.openFixture("frame/notifications");
-    // The notification's time runs on the page's animation clock: held to a tenth of its pace
-    // until the pointer rests on it, then run twenty times as fast until well past that time.
+    // The notification's time runs on the page's animation clock: held still until the pointer
+    // rests on it and the notification has paused its own time, then run twenty times as fast
+    // until well past that time.
     const devtools = await page.context().newCDPSession(page);
     await devtools.send("Animation.enable");
-    await devtools.send("Animation.setPlaybackRate", { playbackRate: 0.1 });
+    await devtools.send("Animation.setPlaybackRate", { playbackRate: 0 });
     try {
       await page.click("#first");
       const toast = page.locator(".Toastify__toast");
       // Its slide-in is only how it arrives: end it, so the pointer can rest on it at once.
       await toast.evaluate((element) => element.getAnimations().forEach((animation) => animation.finish()));
       await toast.hover();
-      await devtools.send("Animation.setPlaybackRate", { playbackRate: 20 });
+      await page.waitForFunction(() => {
+        const bar = document.querySelector(".Toastify__progress-bar");
+        return !!bar && bar.getAnimations().length > 0 && bar.getAnimations().every((animation) => animation.playState === "paused");
+      });
       const from = await page.evaluate(() => Number(document.timeline.currentTime));
+      await devtools.send("Animation.setPlaybackRate", { playbackRate: 20 });
       await page.waitForFunction((start) => Number(document.timeline.currentTime) - start > 2500, from);
       expect(await toast.count()).toBe(1);
       expect(await toast.getAttribute("data-in")).toBe("true");
       await toast.click();
-      await expect.poll(() => toast.count(), { timeout: 10_000 }).toBe(0);
+      await expect.poll(() => toast.count()).toBe(0);
     } finally {
       await devtools.send("Animation.setPlaybackRate", { playbackRate: 1 });
       await devtools.detach();

@@ -2,7 +2,7 @@
 // click text's timing (on Playwright's fake clock) and the label's life at the top of the document.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { screenshotBothSchemes, useUiSession } from "../rig";
+import { holdClock, screenshotBothSchemes, useUiSession } from "../rig";
 
 const ui = useUiSession();
 const viewport = { width: 1000, height: 650 };
@@ -177,7 +177,7 @@ describe("Tooltip click text", () => {
   async function openWithClock() {
     // Time stands still between the steps, however busy the machine is.
     const opened = await ui.openFixture("frame/kit", { viewport, beforeLoad: (page) => page.clock.install({ time: 0 }) });
-    await opened.page.clock.pauseAt(10_000);
+    await holdClock(opened.page);
     return opened;
   }
 

@@ -1,7 +1,7 @@
 import type { Locator, Page } from "playwright-core";
 import type { Sample } from "@/lib/state";
 import type { HostCall, FakeHost } from "../rig";
-import { isChannelRef } from "../rig";
+import { isChannelRef, pageWaitMs } from "../rig";
 
 export interface StoredState {
   samples: Sample[];
@@ -56,10 +56,6 @@ export async function typeRows(page: Page, rows: [string, string][]): Promise<vo
   await page.locator("#outside").click();
 }
 
-export async function toasts(page: Page): Promise<string[]> {
-  return page.locator(".Toastify__toast").allTextContents();
-}
-
 /**
  * Records which items each native menu was built with, keyed by the resource id the host gave it;
  * menus the page built before the call (while it loaded) are in it too.
@@ -102,7 +98,7 @@ export async function choose(host: FakeHost, items: MenuItemSeen[], text: string
   await host.send(item.handler, { id: text });
 }
 
-export async function expectEventually(test: () => boolean | Promise<boolean>, timeout = 5000): Promise<void> {
+export async function expectEventually(test: () => boolean | Promise<boolean>, timeout = pageWaitMs): Promise<void> {
   const end = Date.now() + timeout;
   while (!(await test())) {
     if (Date.now() > end) throw new Error("condition not met in time");

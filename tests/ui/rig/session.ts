@@ -4,6 +4,7 @@ import { join } from "node:path";
 import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, expect, inject } from "vitest";
 import { FakeHost, hostPathPrefix, type HostHandlers } from "./fakeHost";
+import { recordNotificationsIn } from "./notifications";
 import { artifactsDir } from "./paths";
 import { startStaticServer, type StaticServer } from "./staticServer";
 
@@ -31,6 +32,12 @@ export interface OpenPage {
 }
 
 const defaultViewport = { width: 1000, height: 650 };
+
+/**
+ * How long a wait for something the page does may last: a render can take seconds on a loaded
+ * machine, and this stays well inside a test's own limit.
+ */
+export const pageWaitMs = 20_000;
 
 /** Resolves once every web font the page has asked for so far is in, and the frame after it is laid out. */
 export async function fontsSettled(page: Page): Promise<void> {
@@ -73,7 +80,7 @@ function scheduledWorkDone(page: Page): Promise<void> {
  * Reads a value until it stops changing, a layout that has come to rest, and returns it: two
  * reads agree that have two animation frames and the timers due by then between them.
  */
-export async function whenStable<T>(page: Page, read: () => Promise<T>, timeout = 15_000): Promise<T> {
+export async function whenStable<T>(page: Page, read: () => Promise<T>, timeout = pageWaitMs): Promise<T> {
   const end = Date.now() + timeout;
   let value = await read();
   for (;;) {
@@ -88,6 +95,17 @@ export async function whenStable<T>(page: Page, read: () => Promise<T>, timeout 
     if (Date.now() > end) throw new Error(`still changing: ${JSON.stringify(next)}`);
     value = next;
   }
+}
+
+/**
+ * Stops a fake clock (installed in `beforeLoad`) so that time moves only as the test runs it.
+ * The clock has run at the real pace since the page began to load, so a fixed moment may be past
+ * on a busy machine: it stops a minute beyond its own now, further than any two steps of a test
+ * lie apart.
+ */
+export async function holdClock(page: Page): Promise<void> {
+  const now = await page.evaluate(() => Date.now());
+  await page.clock.pauseAt(now + 60_000);
 }
 
 /** The path that answers a page's round trip with nothing; no host records it. */
@@ -177,6 +195,7 @@ export function useUiSession() {
   async function newTab(): Promise<Tab> {
     if (!browser || !server) throw new Error("useUiSession() must be called at the top of the test file");
     const context = await browser.newContext({ viewport: defaultViewport, serviceWorkers: "block" });
+    await recordNotificationsIn(context);
     const origin = server.origin;
     // Listened to, not intercepted: interception would turn off the browser's cache and cost a
     // round trip through the test process for every file the page loads.

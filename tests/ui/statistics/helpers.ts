@@ -1,4 +1,5 @@
 import type { Locator, Page } from "playwright-core";
+import { pageWaitMs } from "../rig";
 
 export const lengthField = (page: Page, row: number): Locator => page.locator('input[data-column="length"]').nth(row);
 export const widthField = (page: Page, row: number): Locator => page.locator('input[data-column="width"]').nth(row);
@@ -34,7 +35,7 @@ export async function readClipboard(page: Page): Promise<string> {
   return page.evaluate(() => navigator.clipboard.readText());
 }
 
-export async function eventually(test: () => boolean | Promise<boolean>, timeout = 5000): Promise<void> {
+export async function eventually(test: () => boolean | Promise<boolean>, timeout = pageWaitMs): Promise<void> {
   const end = Date.now() + timeout;
   while (!(await test())) {
     if (Date.now() > end) throw new Error("condition not met in time");

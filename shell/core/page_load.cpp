@@ -1,0 +1,42 @@
+#include "shell/core/page_load.hpp"
+
+namespace tv::shell {
+
+// The channels of one load. `ended` is set on the main thread and read again there before a
+// message is shown, so a message sent just before the page went away is dropped too.
+class PageLoads::Sink final : public ChannelSink, public std::enable_shared_from_this<Sink> {
+ public:
+  Sink(ShowMessage show, Post post) : show_(std::move(show)), post_(std::move(post)) {}
+
+  void deliver(std::uint64_t channel_id, Json message) override {
+    if (ended_.load()) return;
+    post_([self = shared_from_this(), channel_id, message = std::move(message)] {
+      if (!self->ended_.load()) self->show_(channel_id, message);
+    });
+  }
+
+  void end() { ended_.store(true); }
+
+ private:
+  ShowMessage show_;
+  Post post_;
+  std::atomic<bool> ended_{false};
+};
+
+PageLoads::PageLoads(ResourceTable& resources, ShowMessage show, Post post)
+    : resources_(resources), show_(std::move(show)), post_(std::move(post)) {
+  page_gone();
+}
+
+PageLoads::~PageLoads() { sink_->end(); }
+
+CallingPage PageLoads::current() const { return {load_, sink_}; }
+
+void PageLoads::page_gone() {
+  if (sink_) sink_->end();
+  if (load_ != kNoPageLoad) resources_.end_page_load(load_);
+  ++load_;
+  sink_ = std::make_shared<Sink>(show_, post_);
+}
+
+}  // namespace tv::shell

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/core/app_handle.hpp"
+#include "shell/core/call.hpp"
+
+namespace tv::shell {
+
+// Commands only test-only hosts know, named without the "plugin:" prefix like `greet` and asked
+// before the host's router (by the platform's application); true when it took the call. In the
+// application the weak declaration leaves it absent, so no such command exists there.
+__attribute__((weak)) bool run_test_command(Call& call, AppHandle& app);
+
+}  // namespace tv::shell

@@ -1,0 +1,128 @@
+// How the running host ends, or does not: a window closed while the updater waits on a silent
+// server ends the process at once with code 0, and a page whose web process keeps ending is left
+// on the window instead of being reloaded in a loop.
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { HostApp, hostBinary } from "./harness";
+import { UpdateServer } from "./harness/update_server";
+import { until } from "./e2e/support";
+
+const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
+// The acceptance bound, from asking the window to close until the process has ended. Without
+// the stop, a worker held by the silent server would keep the process for a minute.
+const closingBoundMs = 2_000;
+
+describe.skipIf(!existsSync(updateHost))("closing the window while the updater works", () => {
+  let folder: string;
+  let server: UpdateServer;
+  let app: HostApp | undefined;
+
+  beforeAll(async () => {
+    folder = mkdtempSync(join(tmpdir(), "tv-closing-"));
+    server = await UpdateServer.start(folder);
+  });
+
+  afterEach(async () => {
+    await app?.stop();
+    app = undefined;
+  });
+
+  afterAll(() => {
+    server?.stop();
+    rmSync(folder, { recursive: true, force: true });
+  });
+
+  /** Starts the update host with the scripted question answered `answer`. */
+  async function startHost(answer: boolean): Promise<HostApp> {
+    const dialogs = mkdtempSync(join(folder, "dialogs-"));
+    writeFileSync(join(dialogs, "answers.json"), JSON.stringify([answer]));
+    return HostApp.start({ binary: updateHost, env: { ...server.hostEnvironment(), TV_TEST_DIALOG_DIR: dialogs } });
+  }
+
+  async function closeWhileStalled(path: string): Promise<{ code: number | undefined; tookMs: number }> {
+    await until(() => server.stalls().some((stall) => stall.path === path), `the server holding ${path}`, 60_000);
+    const asked = performance.now();
+    const code = await app!.closeAndWait(30_000);
+    return { code, tookMs: performance.now() - asked };
+  }
+
+  it("ends at once with code 0 when the window closes during the start-up check", async () => {
+    server.serve("latest.json", { status: 200, body: "{}", stall: "answer" });
+    app = await startHost(false);
+    const { code, tookMs } = await closeWhileStalled("/latest.json");
+    expect(code).toBe(0);
+    expect(tookMs).toBeLessThan(closingBoundMs);
+  });
+
+  it("ends at once with code 0 when the window closes during the download, and starts no installer", async () => {
+    const staging = join(folder, "staging");
+    mkdirSync(staging, { recursive: true });
+    const marker = join(folder, "installer-ran");
+    writeFileSync(join(staging, "install.exe"), `#!/bin/sh\ntouch '${marker}'\n`);
+    const zip = join(folder, "update.zip");
+    spawnSync("python3", [
+      "-c",
+      "import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); z.write(sys.argv[2], 'install.exe'); z.writestr('padding.bin', bytes(200000)); z.close()",
+      zip,
+      join(staging, "install.exe"),
+    ]);
+    server.serve("package", { status: 200, bodyFile: zip, stall: "body" });
+    server.serve("latest.json", {
+      status: 200,
+      body: JSON.stringify({
+        version: "1.0.4",
+        platforms: { "linux-x86_64": { url: server.url("package"), signature: server.signature(zip) } },
+      }),
+    });
+    app = await startHost(true);
+    const { code, tookMs } = await closeWhileStalled("/package");
+    expect(code).toBe(0);
+    expect(tookMs).toBeLessThan(closingBoundMs);
+    expect(existsSync(marker)).toBe(false);
+  });
+});
+
+describe("a page whose web process keeps ending", () => {
+  let app: HostApp;
+
+  beforeAll(async () => {
+    app = await HostApp.start();
+  });
+
+  afterAll(async () => {
+    await app?.stop();
+  });
+
+  const webProcesses = () =>
+    spawnSync("pgrep", ["-P", String(app.hostPid()), "-f", "WebKitWebProcess"], { encoding: "utf8" })
+      .stdout.split("\n")
+      .filter(Boolean);
+
+  function killWebProcesses(): string[] {
+    const running = webProcesses();
+    expect(running).not.toEqual([]);
+    for (const pid of running) process.kill(Number(pid), "SIGKILL");
+    return running;
+  }
+
+  it("is reloaded twice, then left on the window once it has ended three times", async () => {
+    for (let reload = 1; reload <= 2; reload++) {
+      const killed = killWebProcesses();
+      await until(() => webProcesses().some((pid) => !killed.includes(pid)), `web process of reload ${reload}`);
+      // The driver ends its session with the page. The reloaded page is killed only once it runs:
+      // WebKit aborts the host when a web process dies before it has told its process id.
+      await app.reattach();
+      await app.waitForPage();
+    }
+    // Three ends within a few seconds each.
+    killWebProcesses();
+    await until(() => app.hostErrors().includes("the page is not loaded again"), "the host giving the page up");
+
+    expect(webProcesses()).toEqual([]);
+    expect(process.kill(app.hostPid(), 0)).toBe(true);
+    expect(app.nativeWindow("Tolvane Ventrel")).toBeDefined();
+  });
+});
