@@ -2,7 +2,8 @@
 // any measurement leave the page answering, and the same paste twice gives a second sample
 // instead of overwriting the first, and sorted lengths stay lengths.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { haveScriptedHost, haveXclip, until, UserSession } from "./support";
+import { until } from "../harness";
+import { haveScriptedHost, haveXclip, UserSession } from "./support";
 
 // The import reads digits and points only, so 1e300 is written out.
 const huge = `1${"0".repeat(300)}`;

@@ -3,7 +3,8 @@
 // by a paste, the add button, a click or a deletion has its chip inside the strip.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { ElementRef } from "../harness/webdriver";
-import { haveScriptedHost, haveXclip, until, UserSession } from "./support";
+import { until } from "../harness";
+import { haveScriptedHost, haveXclip, UserSession } from "./support";
 
 interface StripSeen {
   scrollLeft: number;

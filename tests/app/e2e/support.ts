@@ -6,7 +6,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
-import { HostApp, hostBinary, type WebDriverSession } from "../harness";
+import { HostApp, hostBinary, until, type WebDriverSession } from "../harness";
 import type { ElementRef } from "../harness/webdriver";
 
 export const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
@@ -18,20 +18,6 @@ export function elementKey(element: ElementRef): string {
   const entry = Object.entries(element).find(([key]) => key.startsWith("element-6066-11e4-a52e-"));
   if (!entry) throw new Error(`not an element: ${JSON.stringify(element)}`);
   return entry[1] as string;
-}
-
-export async function until<T>(
-  probe: () => Promise<T | undefined | null | false> | T | undefined | null | false,
-  what: string,
-  timeoutMs = 20_000,
-): Promise<T> {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await probe();
-    if (value !== undefined && value !== null && value !== false) return value as T;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
 }
 
 export const pause = (ms: number) => new Promise((r) => setTimeout(r, ms));

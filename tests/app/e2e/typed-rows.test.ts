@@ -2,7 +2,8 @@
 // the focus, the statistics describe them, they come back after switching samples, and the row's
 // native context menu deletes one.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { haveScriptedHost, haveXclip, until, UserSession } from "./support";
+import { until } from "../harness";
+import { haveScriptedHost, haveXclip, UserSession } from "./support";
 
 const workedExampleText =
   "(10–)10.3–14.1(–15) × (5–)5.2–6.7(–7) μm, (n = 5, mean length = 12.2 ± 1.9, mean width = 5.9 ± 0.7, Q = 2–2.1, mean Q = 2.1 ± 0.1)";

@@ -5,7 +5,8 @@
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { haveScriptedHost, haveXclip, readJpeg, readPng, settledFile, until, UserSession } from "./support";
+import { until } from "../harness";
+import { haveScriptedHost, haveXclip, readJpeg, readPng, settledFile, UserSession } from "./support";
 
 const workedExample = "10\t5\n12\t6\n11\t5.5\n13\t6.1\n15\t7\n";
 const workedExampleText =

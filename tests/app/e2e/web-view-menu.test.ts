@@ -3,7 +3,8 @@
 // leaves the page and its data where they were.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { ElementRef } from "../harness/webdriver";
-import { haveScriptedHost, haveXclip, until, UserSession } from "./support";
+import { until } from "../harness";
+import { haveScriptedHost, haveXclip, UserSession } from "./support";
 
 const rows = "10\t5\n12\t6\n11\t5.5\n13\t6.1\n15\t7\n";
 
