@@ -19,7 +19,7 @@ export TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel}
 mkdir -p artifacts
 
 overall_limit=${TV_TEST_LIMIT:-4800}
-declare -A LIMITS=([setup]=1200 [build]=1800 [ctest]=1200 [windows]=1500 [types]=600 [interface]=2400 [lint]=600)
+declare -A LIMITS=([setup]=1200 [build]=1800 [ctest]=1200 [windows]=1500 [types]=600 [interface]=2400 [fuzz]=1500 [lint]=600)
 # The step's limit: its own, or what is left of the whole command's if that is less.
 limit_of() {
   local left=$((overall_limit - SECONDS))
@@ -110,7 +110,8 @@ stage_lint() {
 stage_fuzz() {
   local counts=artifacts/fuzz.counts
   rm -f "$counts"
-  bash scripts/fuzz.sh --counts "$counts" 3
+  bounded "$1" bash scripts/fuzz.sh --counts "$counts" 3
+  hit_limit $? && stopped=1
   if [ -f "$counts" ]; then record $(cat "$counts"); else record 0 1; fi
 }
 

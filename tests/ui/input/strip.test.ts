@@ -92,6 +92,7 @@ describe.each([
   { width: 1000, height: 650 },
   { width: 700, height: 500 },
 ])("sample strip at $width × $height", (viewport) => {
+  // Eight samples, seven pastes and every way of selecting: several times a short test's work.
   it("shows the selected chip after each paste, the add button, a click, a deletion, and reaches every chip with the wheel", async () => {
     const { page, host, errors } = await ui.open("/", { viewport });
     const menus = recordMenus(host);
@@ -148,5 +149,5 @@ describe.each([
     await expectEventually(async () => (await seen(page)).chips.length === 7);
     await selectedInside(page, "標本 8");
     expect(errors).toEqual([]);
-  });
+  }, 180_000);
 });
