@@ -1,5 +1,7 @@
 #include "shell/core/page_load.hpp"
 
+#include "shell/core/free_memory.hpp"
+
 namespace tv::shell {
 
 // The channels of one load. `ended` is set on the main thread and read again there before a
@@ -34,9 +36,23 @@ CallingPage PageLoads::current() const { return {load_, sink_}; }
 
 void PageLoads::page_gone() {
   if (sink_) sink_->end();
-  if (load_ != kNoPageLoad) resources_.end_page_load(load_);
+  if (load_ != kNoPageLoad) {
+    resources_.end_page_load(load_);
+    give_back_memory();
+  }
   ++load_;
   sink_ = std::make_shared<Sink>(show_, post_);
+}
+
+void PageLoads::give_back_memory() {
+  // A pass under way gives back most of this page's memory as well.
+  if (giving_back_.load()) return;
+  if (memory_giver_.joinable()) memory_giver_.join();
+  giving_back_.store(true);
+  memory_giver_ = std::jthread([this] {
+    give_back_free_memory();
+    giving_back_.store(false);
+  });
 }
 
 }  // namespace tv::shell

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "shell/core/channel.hpp"
 #include "shell/core/json.hpp"
@@ -39,11 +40,16 @@ class PageLoads {
  private:
   class Sink;
 
+  // Off the main thread, so the window goes on drawing while malloc walks its free memory.
+  void give_back_memory();
+
   ResourceTable& resources_;
   ShowMessage show_;
   Post post_;
   PageLoadId load_ = kNoPageLoad;
   std::shared_ptr<Sink> sink_;
+  std::atomic<bool> giving_back_{false};
+  std::jthread memory_giver_;  // last, so it is joined before the rest goes
 };
 
 }  // namespace tv::shell

@@ -2,10 +2,13 @@
 // are read in time linear in their size and away from the main thread: each is answered or
 // refused, and a call made at the same time answers while it is still on its way.
 //
-// The figures are printed; the bounds asserted here are loose, since the Debug host on a loaded
-// machine is several times slower than the optimised build (TV_APP_BINARY=build/bench/
-// tolvane-ventrel gives its figures; TV_WIDE_JSON_ANSWER_MS and TV_WIDE_JSON_BESIDE_MS tighten
-// the bounds).
+// The calls go to a host whose main loop reports every turn it missed (tolvane-ventrel-loop-test),
+// so the figures tell the host's own main-thread work from the web view's hand-over of the body
+// and the answer between its processes, which no code of ours runs in. The bounds asserted are
+// loose, since the Debug host on a loaded machine is several times slower than the optimised
+// build (TV_APP_BINARY=build/bench/tolvane-ventrel gives its figures; TV_WIDE_JSON_ANSWER_MS for
+// the large call, TV_WIDE_JSON_BESIDE_MS for the half of the calls beside it answered soonest and
+// TV_WIDE_JSON_GAP_MS for the host's main loop tighten them).
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -17,12 +20,24 @@ import { HostApp, hostBinary, repositoryRoot, until } from "./harness";
 const bodyLimit = 64 * 1024 * 1024;
 // Loose enough for the Debug host under load; the measured figures are what the task bounds.
 const answerBoundMs = Number(process.env.TV_WIDE_JSON_ANSWER_MS ?? 240_000);
-const besideBoundMs = Number(process.env.TV_WIDE_JSON_BESIDE_MS ?? Infinity);
+const besideBoundMs = Number(process.env.TV_WIDE_JSON_BESIDE_MS ?? 1_000);
+// The longest the host's main loop may miss its turn while a call is under way.
+const gapBoundMs = Number(process.env.TV_WIDE_JSON_GAP_MS ?? 2_000);
+const probedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-loop-test");
 
 interface Measured {
   sent: number;
   big: { status: number; ms: number; length: number; head: string };
   beside: Array<{ ms: number; during: boolean }>;
+  /**
+   * When the host reports them: the longest its main loop missed its turn during the call, apart
+   * from the turn in which the web view handed the large call's request over (the web view's own
+   * work, which ends as the call arrives), and that turn alone.
+   */
+  longestGapMs?: number;
+  handOverGapMs?: number;
+  /** When the host reports them: the large call's steps in the host, in ms from its arrival. */
+  host?: { read: number; decoded: number; handed: number };
 }
 
 /**
@@ -91,9 +106,38 @@ const sendFromPage = `
   return body.length;
 `;
 
-async function measure(app: HostApp, command: string, shape: string): Promise<Measured> {
+// The probed host writes "main loop gap: N ms, ended at T ms" for every turn it missed.
+function gaps(errors: string, arrivedAt: number | undefined): { ours: number; handOver: number } {
+  const found = { ours: 0, handOver: 0 };
+  for (const [, ms, endedAt] of errors.matchAll(/^main loop gap: (\d+) ms, ended at (\d+) ms/gm)) {
+    const which = arrivedAt !== undefined && Math.abs(Number(endedAt) - arrivedAt) <= 2 ? "handOver" : "ours";
+    found[which] = Math.max(found[which], Number(ms));
+  }
+  return found;
+}
+
+// The probed host writes "call stage: <request> <stage>, <n> bytes, at <t> ms" as each call
+// reaches a step; the large call is the one whose body was the largest.
+function largeCallSteps(errors: string): (Measured["host"] & { arrivedAt: number }) | undefined {
+  const calls = new Map<string, { bytes: number; at: Record<string, number> }>();
+  let largest: { bytes: number; at: Record<string, number> } | undefined;
+  for (const [, request, stage, bytes, at] of errors.matchAll(/^call stage: (\S+) (\w+), (\d+) bytes, at (\d+) ms/gm)) {
+    if (stage === "arrived") calls.set(request, { bytes: 0, at: {} });
+    const call = calls.get(request);
+    if (!call || call.at[stage] !== undefined) continue;
+    call.at[stage] = Number(at);
+    if (stage === "read") call.bytes = Number(bytes);
+    if (stage === "read" && (!largest || call.bytes > largest.bytes)) largest = call;
+  }
+  if (!largest) return undefined;
+  const from = (stage: string) => (largest!.at[stage] ?? NaN) - largest!.at.arrived;
+  return { arrivedAt: largest.at.arrived, read: from("read"), decoded: from("decoded"), handed: from("handed") };
+}
+
+async function measure(app: HostApp, command: string, shape: string, probed = true): Promise<Measured> {
+  const before = app.hostErrors().length;
   await app.execute(sendFromPage, command, shape, bodyLimit);
-  return until(
+  const measured = await until(
     async () => {
       const state = await app.execute<(Measured & { done: boolean }) | null>(
         "return window.__wide && window.__wide.done ? window.__wide : null;",
@@ -103,32 +147,49 @@ async function measure(app: HostApp, command: string, shape: string): Promise<Me
     `the ${shape} call`,
     answerBoundMs * 2,
   );
+  if (!probed) return measured;
+  const errors = app.hostErrors().slice(before);
+  const steps = largeCallSteps(errors);
+  const missed = gaps(errors, steps?.arrivedAt);
+  return { ...measured, longestGapMs: missed.ours, handOverGapMs: missed.handOver, host: steps };
 }
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? NaN;
 
 function report(what: string, m: Measured): void {
   const during = m.beside.filter((b) => b.during).map((b) => b.ms);
   const first = m.beside[0]?.ms ?? NaN;
   console.log(
     `${what}: ${(m.sent / 1e6).toFixed(1)} MB, answered ${m.big.status} in ${m.big.ms.toFixed(0)} ms; ` +
-      `${during.length} calls beside it, the first answered in ${first.toFixed(0)} ms, the slowest in ${Math.max(...during).toFixed(0)} ms`,
+      `${during.length} calls beside it, the first answered in ${first.toFixed(0)} ms, the slowest in ${Math.max(...during).toFixed(0)} ms, ` +
+      `half within ${median(during).toFixed(0)} ms; ` +
+      (m.longestGapMs !== undefined
+        ? `the host's main loop missed at most ${m.longestGapMs} ms, and ${m.handOverGapMs} ms while the web view handed the request over`
+        : "the host's main loop was not watched") +
+      (m.host
+        ? `; in the host: body read ${m.host.read} ms after its arrival, decoded at ${m.host.decoded} ms, ` +
+          `answer handed over at ${m.host.handed} ms (the rest, ${(m.big.ms - m.host.handed).toFixed(0)} ms, is the web view's)`
+        : ""),
   );
 }
 
 function expectAnsweredBeside(what: string, m: Measured): void {
-  const during = m.beside.filter((b) => b.during);
-  // The call beside was made and answered while the large one was still on its way. How soon it
-  // answers is printed: on a loaded machine the web view's hand-over of a large body to the host
-  // dominates it (compare "raw bytes", which carries no JSON at all).
+  const during = m.beside.filter((b) => b.during).map((b) => b.ms);
+  // The calls beside were made and answered while the large one was still on its way, most of
+  // them at once. The first waits while the web view hands the large request over (its own work,
+  // in its processes and in the host's main thread before the call reaches us; compare "raw
+  // bytes", which carries no JSON at all), so the bound is on the half answered soonest.
   expect([what, during.length > 0]).toEqual([what, true]);
-  expect([what, Math.max(...during.map((b) => b.ms)) < besideBoundMs]).toEqual([what, true]);
+  expect([what, median(during) < besideBoundMs]).toEqual([what, true]);
   expect([what, m.big.ms < answerBoundMs]).toEqual([what, true]);
+  if (m.longestGapMs !== undefined) expect([what, m.longestGapMs < gapBoundMs]).toEqual([what, true]);
 }
 
 describe("calls of every shape up to the body limit", () => {
   let app: HostApp;
 
   beforeAll(async () => {
-    app = await HostApp.start();
+    app = await HostApp.start({ binary: probedHost });
   });
 
   afterAll(async () => {
@@ -138,7 +199,7 @@ describe("calls of every shape up to the body limit", () => {
   const greeting = (name: string) => `"Hello, ${name}! You've been greeted from the Tolvane Ventrel host."`;
   const tooMany = '"the call\'s arguments hold more than 1000000 values"';
   const cases: Array<[string, string, number, (head: string, length: number) => boolean]> = [
-    ["greet", "raw bytes", 400, (head) => head.includes("bytes payload")],
+    ["greet", "raw bytes", 400, (head) => head.startsWith('"invalid args `name` for command `greet`')],
     ["greet", "wide object", 400, (head) => head === tooMany],
     ["greet", "nested wide objects", 400, (head) => head === tooMany],
     ["greet", "a million small objects", 400, (head) => head === tooMany],
@@ -152,7 +213,7 @@ describe("calls of every shape up to the body limit", () => {
       const m = await measure(app, command, shape);
       report(shape, m);
       expect([shape, m.big.status, answered(m.big.head, m.big.length)]).toEqual([shape, status, true]);
-      // The baseline ends as soon as its body has arrived; the host does nothing more with it.
+      // The baseline ends as soon as its body has been read; the host does nothing more with it.
       if (shape !== "raw bytes") expectAnsweredBeside(shape, m);
     });
   }
@@ -215,7 +276,7 @@ describe.skipIf(!existsSync(updateHost))("a release manifest of a third of a mil
 
   it("is checked while a call beside it answers at once", { timeout: 600_000 }, async () => {
     const manifestBytes = readFileSync(join(folder, "latest.json")).length;
-    const m = await measure(app, "plugin:updater|check", "{}");
+    const m = await measure(app, "plugin:updater|check", "{}", false);
     report(`update check of a ${(manifestBytes / 1024 / 1024).toFixed(1)} MiB manifest`, m);
     expect(m.big.status).toBe(200);
     expect(m.big.head.startsWith('{"rid":')).toBe(true);

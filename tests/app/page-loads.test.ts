@@ -164,12 +164,16 @@ describe.skipIf(!existsSync(pageTestHost))("page loads in the running applicatio
     expect(await app.execute("return window.__actions;")).toEqual([]);
   });
 
-  it("releases the menus a page leaves behind when it is reloaded", async () => {
+  // The host's resident memory in MiB.
+  const residentMiB = () => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${app.hostPid()}/status`, "utf8"))![1]) / 1024;
+
+  it("releases the menus a page leaves behind when it is reloaded, and their memory with them", async () => {
     // No update this time, so no page start adds a pending update to the table.
     rmSync(join(routes, "latest.json.json"));
     await reload();
     await app.settled();
     const baseline = await resourceCount();
+    const baselineMemory = residentMiB();
     // Built in the page, 100 calls at a time; the test watches the count.
     await app.execute(
       `const ipc = window.__TV_IPC__;
@@ -189,5 +193,8 @@ describe.skipIf(!existsSync(pageTestHost))("page loads in the running applicatio
     await reload();
     // The new page builds the same menus of its own at its start as the old one did.
     await until(async () => (await resourceCount()) === baseline, "the old page's menus to go");
+    // Building them leaves the host about 90 MiB larger (GTK menus or not: malloc keeps what
+    // the calls freed); the host gives it back once the page has gone.
+    await until(() => residentMiB() < baselineMemory + 40, `the host's memory to come back near ${Math.round(baselineMemory)} MiB`);
   });
 });

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "shell/core/asset_serving.hpp"
+#include "shell/platform/call_stage_report.hpp"
 #include "shell/platform/gtk/uri_scheme_request.hpp"
 
 namespace tv::shell::gtk {
@@ -14,6 +15,10 @@ namespace {
 constexpr std::size_t kMainThreadJsonBytes = 64u * 1024u;
 // Large bodies decoded at the same time; more would hold the values of all of them at once.
 constexpr std::size_t kConcurrentDecodes = 2;
+
+void report_stage(const WebKitURISchemeRequest* request, const char* stage, std::size_t bytes) {
+  if (platform::report_call_stage) platform::report_call_stage(request, stage, bytes);
+}
 
 HttpResponse no_worker_response() {
   return json_response(500, Json("the host has no worker for the call's arguments"));
@@ -47,6 +52,7 @@ void RequestServer::serve(WebKitURISchemeRequest* request) {
 }
 
 void RequestServer::serve_call(WebKitURISchemeRequest* request) {
+  report_stage(request, "arrived", 0);
   auto head = read_call_head(read_request_head(request), invoke_key_);
   if (!head) {
     finish_request(request, std::move(head.error()));
@@ -59,6 +65,7 @@ void RequestServer::serve_call(WebKitURISchemeRequest* request) {
       request, kMaxCallBodyBytes,
       [this, request, head = std::move(*head),
        page = calling_page_()](Result<Bytes, BodyFailure> body) mutable {
+        report_stage(request, "read", body ? body->size() : 0);
         if (!body) {
           settle(request,
                  unexpected(body.error() == BodyFailure::too_large
@@ -116,9 +123,11 @@ void RequestServer::start_waiting_decodes() {
 
 void RequestServer::settle(WebKitURISchemeRequest* request, Result<DecodedCall, HttpResponse> call,
                            CallingPage page) {
+  report_stage(request, "decoded", 0);
   if (call) {
     dispatch_call(request, std::move(*call), std::move(page));
   } else {
+    report_stage(request, "handed", call.error().body.size());
     finish_request(request, std::move(call.error()));
   }
   g_object_unref(request);
@@ -146,6 +155,7 @@ void RequestServer::answer(WebKitURISchemeRequest* request, Answer answer) {
       app_.spawn([this, request, taken] {
         auto response = std::make_shared<HttpResponse>(answer_response(std::move(*taken)));
         queue_.post([request, response] {
+          report_stage(request, "handed", response->body.size());
           finish_request(request, std::move(*response));
           g_object_unref(request);
         });
@@ -156,7 +166,9 @@ void RequestServer::answer(WebKitURISchemeRequest* request, Answer answer) {
       answer = std::move(*taken);
     }
   }
-  finish_request(request, answer_response(std::move(answer)));
+  HttpResponse response = answer_response(std::move(answer));
+  report_stage(request, "handed", response.body.size());
+  finish_request(request, std::move(response));
   g_object_unref(request);
 }
 

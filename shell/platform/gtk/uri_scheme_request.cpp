@@ -47,7 +47,8 @@ IpcRequest read_request_head(WebKitURISchemeRequest* request) {
 
 namespace {
 
-// Large enough that a big body takes few turns of the loop, small enough that each is short.
+// Large enough that a big body takes few reads, small enough that a body past the limit is
+// noticed soon after it.
 constexpr std::size_t kBodyChunkBytes = 1024u * 1024u;
 
 struct StreamUnref {
@@ -58,48 +59,50 @@ struct BodyRead {
   std::unique_ptr<GInputStream, StreamUnref> stream;
   std::size_t limit;
   BodyDone done;
-  Bytes body;
-  std::size_t filled = 0;
+  Result<Bytes, BodyFailure> outcome = Bytes{};
 };
 
-void read_next_chunk(std::unique_ptr<BodyRead> read);
+// On a worker: the web view's body stream is pollable, so an asynchronous read of it copies on the
+// main thread; with the buffer's growth that kept the loop from drawing and from the web view's
+// own messages (the next calls among them) for up to half a second per step of a 64 MiB body.
+void read_all(GTask* task, gpointer, gpointer data, GCancellable*) {
+  auto* read = static_cast<BodyRead*>(data);
+  Bytes body;
+  std::size_t filled = 0;
+  for (;;) {
+    // One byte past the limit is enough to know the body is too large.
+    const std::size_t room = std::min(kBodyChunkBytes, read->limit + 1 - filled);
+    if (body.size() < filled + room) body.resize(filled + room);
+    GError* error = nullptr;
+    const gssize got =
+        g_input_stream_read(read->stream.get(), body.data() + filled, room, nullptr, &error);
+    if (got < 0) {
+      g_clear_error(&error);
+      read->outcome = unexpected(BodyFailure::unreadable);
+      break;
+    }
+    if (got == 0) {
+      body.resize(filled);
+      read->outcome = std::move(body);
+      break;
+    }
+    filled += static_cast<std::size_t>(got);
+    if (filled > read->limit) {
+      read->outcome = unexpected(BodyFailure::too_large);
+      break;
+    }
+  }
+  g_task_return_boolean(task, TRUE);
+}
 
-void finish_body(std::unique_ptr<BodyRead> read, Result<Bytes, BodyFailure> outcome) {
+void on_read(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
+  g_task_propagate_boolean(G_TASK(result), nullptr);
   BodyDone done = std::move(read->done);
+  Result<Bytes, BodyFailure> outcome = std::move(read->outcome);
+  // The stream is let go here, on the main thread, where the web view made it.
   read.reset();
   done(std::move(outcome));
-}
-
-void on_chunk(GObject* source, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
-  GError* error = nullptr;
-  const gssize got = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
-  if (got < 0) {
-    g_clear_error(&error);
-    finish_body(std::move(read), unexpected(BodyFailure::unreadable));
-    return;
-  }
-  read->filled += static_cast<std::size_t>(got);
-  if (got == 0) {
-    read->body.resize(read->filled);
-    Bytes body = std::move(read->body);
-    finish_body(std::move(read), std::move(body));
-    return;
-  }
-  if (read->filled > read->limit) {
-    finish_body(std::move(read), unexpected(BodyFailure::too_large));
-    return;
-  }
-  read_next_chunk(std::move(read));
-}
-
-void read_next_chunk(std::unique_ptr<BodyRead> read) {
-  // One byte past the limit is enough to know the body is too large.
-  const std::size_t room = std::min(kBodyChunkBytes, read->limit + 1 - read->filled);
-  if (read->body.size() < read->filled + room) read->body.resize(read->filled + room);
-  BodyRead* raw = read.release();
-  g_input_stream_read_async(raw->stream.get(), raw->body.data() + raw->filled, room,
-                            G_PRIORITY_DEFAULT, nullptr, &on_chunk, raw);
 }
 
 }  // namespace
@@ -109,8 +112,12 @@ void read_stream_async(GInputStream* stream, std::size_t limit, BodyDone done) {
     done(Bytes{});
     return;
   }
-  read_next_chunk(std::unique_ptr<BodyRead>(new BodyRead{
-      std::unique_ptr<GInputStream, StreamUnref>(stream), limit, std::move(done), {}, 0}));
+  auto* read =
+      new BodyRead{std::unique_ptr<GInputStream, StreamUnref>(stream), limit, std::move(done)};
+  GTask* task = g_task_new(nullptr, nullptr, &on_read, read);
+  g_task_set_task_data(task, read, nullptr);
+  g_task_run_in_thread(task, &read_all);
+  g_object_unref(task);
 }
 
 void read_body_async(WebKitURISchemeRequest* request, std::size_t limit, BodyDone done) {

@@ -17,9 +17,9 @@ IpcRequest read_request_head(WebKitURISchemeRequest* request);
 enum class BodyFailure { too_large, unreadable };
 using BodyDone = std::function<void(Result<Bytes, BodyFailure>)>;
 
-// Reads the stream (taking it over; null reads as empty) in chunks from the main loop, which stays
-// free for other work between them; stops as soon as it grows past `limit`. `done` runs on the
-// main thread.
+// Reads the stream (taking it over; null reads as empty) on a worker, so that the main loop stays
+// free however large the body; stops as soon as it grows past `limit`. `done` runs on the main
+// thread.
 void read_stream_async(GInputStream* stream, std::size_t limit, BodyDone done);
 
 // The same for a request's body.

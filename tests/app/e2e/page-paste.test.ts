@@ -72,18 +72,11 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("page-level paste in the runnin
   });
 
   it("sorted lengths whose whole parts count up are kept as lengths, not dropped as row numbers", async () => {
-    const fieldValues = () =>
-      user.app.execute<[string, string][]>(
-        `return [...document.querySelectorAll("[data-row]")].map((row) => [
-           row.querySelector("input[data-column=length]").value,
-           row.querySelector("input[data-column=width]").value,
-         ]);`,
-      );
     const samplesBefore = (await user.chips()).length;
     await user.pasteAtPageLevel("8.2\t4.1\n9.5\t4.6\n10.1\t5.0\n");
     await user.waitForNotification("3行のデータを読み込みました");
     await until(() => user.chips().then((c) => c.length === samplesBefore + 1 && c[samplesBefore].active), "the new sample, selected");
-    expect(await until(() => fieldValues().then((rows) => rows.length === 3 && rows), "the pasted rows")).toEqual([
+    expect(await until(() => user.rowValues().then((rows) => rows.length === 3 && rows), "the pasted rows")).toEqual([
       ["8.2", "4.1"],
       ["9.5", "4.6"],
       ["10.1", "5.0"],

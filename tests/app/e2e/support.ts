@@ -227,15 +227,27 @@ export class UserSession {
     this.key("ctrl+v");
   }
 
-  /** Right-clicks the element and picks the native menu's entry at `position` (from 1) by keyboard. */
-  async chooseFromContextMenu(element: ElementRef, position: number): Promise<void> {
+  /** Right-clicks the element and picks the native menu's entry at `position` (from 1) by keyboard; answers the chosen item's text. */
+  async chooseFromContextMenu(element: ElementRef, position: number): Promise<string | undefined> {
     // The page builds each native menu ahead through the host; right-click once that is done.
     await this.app.settled();
-    const before = this.visibleWindows();
+    const before = this.pageMenus().length;
     await this.pointerClick(element, 3);
-    await until(() => this.visibleWindows().some((id) => !before.includes(id)), "the context menu");
+    // A visible menu window may not hold the keyboard yet; the host says when it does.
+    const opened = await until(() => this.pageMenus()[before], "the context menu");
+    if (opened.event !== "shown") throw new Error(`the context menu was ${opened.event}`);
     this.key(...Array.from({ length: position }, () => "Down"), "Return");
-    await until(() => !this.visibleWindows().some((id) => !before.includes(id)), "the context menu to close");
+    await until(() => this.pageMenus().slice(before).some((line) => line.event === "closed"), "the context menu to close");
+    // The chosen item hears of it just after the menu closes.
+    await this.app.settled();
+    return this.pageMenus().slice(before).find((line) => line.event === "chosen")?.text;
+  }
+
+  /** What became of each native menu the page popped up, in order (the test-only host reports it). */
+  pageMenus(): { event: "shown" | "declined" | "chosen" | "closed"; text?: string }[] {
+    const file = join(this.dialogFolder, "page-menus.jsonl");
+    if (!existsSync(file)) return [];
+    return readFileSync(file, "utf8").trim().split("\n").filter(Boolean).map((line) => JSON.parse(line));
   }
 
   visibleWindows(): string[] {

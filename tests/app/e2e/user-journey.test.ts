@@ -94,7 +94,7 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to 
   });
 
   it("renames the second sample through its native context menu", async () => {
-    await user.chooseFromContextMenu(await user.chip("標本 2"), 1);
+    expect(await user.chooseFromContextMenu(await user.chip("標本 2"), 1)).toBe("名前を変更");
     await until(
       () => user.app.execute<boolean>("const a = document.activeElement; return a?.tagName === 'INPUT' && a.value === '標本 2' && a.selectionStart === 0 && a.selectionEnd === a.value.length;"),
       "the rename field with its text selected",
@@ -108,7 +108,7 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to 
   });
 
   it("deletes the second sample through its native context menu and selects the first again", async () => {
-    await user.chooseFromContextMenu(await user.chip("Sample B"), 2);
+    expect(await user.chooseFromContextMenu(await user.chip("Sample B"), 2)).toBe("標本を削除");
     expect(await until(() => user.chips().then((c) => c.length === 1 && c), "one chip")).toEqual([{ label: "標本 1", active: true }]);
     expect(await until(() => user.outputText().then((t) => t === workedExampleText && t), "the first sample's text")).toBe(workedExampleText);
   });

@@ -4,6 +4,7 @@
 
 #include "shell/platform/dialogs.hpp"
 #include "shell/platform/menus.hpp"
+#include "shell/platform/page_menu_report.hpp"
 #include "tests/cpp/fakes/fake_app.hpp"
 #include "tests/cpp/sets/temp_folder.hpp"
 
@@ -11,6 +12,12 @@ namespace tv::sets {
 namespace {
 
 using namespace shell::platform;
+
+// What the menus reported, as "shown", "closed" or "chosen <text>".
+std::vector<std::string>& page_menu_events() {
+  static std::vector<std::string> events;
+  return events;
+}
 
 class GtkWindowFake : public test::FakeWindow {
  public:
@@ -130,7 +137,34 @@ TEST_F(GtkSmokeTest, SaveDialogProposesTheNameAndAnswersThePickedPath) {
   EXPECT_EQ(**answer, std::vector<std::string>{folder.file("tnv-output-1700000000.png")});
 }
 
+// The windows that hold menus, open or not yet destroyed.
+std::vector<GtkMenu*> menu_toplevels() {
+  std::vector<GtkMenu*> menus;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    GtkWidget* child = GTK_IS_WINDOW(l->data) ? gtk_bin_get_child(GTK_BIN(l->data)) : nullptr;
+    if (child && GTK_IS_MENU(child)) menus.push_back(GTK_MENU(child));
+  }
+  g_list_free(all);
+  return menus;
+}
+
+GtkMenu* open_menu() {
+  for (GtkMenu* menu : menu_toplevels()) {
+    if (gtk_widget_get_mapped(GTK_WIDGET(menu))) return menu;
+  }
+  return nullptr;
+}
+
+// Set when the widget is destroyed.
+void watch_destroy(GtkMenu* menu, bool& destroyed) {
+  g_signal_connect(menu, "destroy",
+                   G_CALLBACK(+[](GtkWidget*, gpointer flag) { *static_cast<bool*>(flag) = true; }),
+                   &destroyed);
+}
+
 TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
+  page_menu_events().clear();
   std::vector<std::string> chosen;
   std::vector<MenuEntry> entries(3);
   entries[0].text = "行を削除";
@@ -139,21 +173,19 @@ TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
   entries[2].text = "標本を削除";
   entries[2].enabled = false;
   entries[2].on_choose = [&] { chosen.push_back("disabled"); };
+  const auto widgets_before = menu_toplevels().size();
   auto menu = make_native_menu(std::move(entries));
+  // A menu the page keeps is plain data until it is shown.
+  EXPECT_EQ(menu_toplevels().size(), widgets_before);
   ASSERT_TRUE(menu->popup(window, std::nullopt));
 
   GtkMenu* shown = nullptr;
-  ASSERT_TRUE(iterate_until([&] {
-    GList* all = gtk_window_list_toplevels();
-    for (GList* l = all; l; l = l->next) {
-      GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
-      if (GTK_IS_WINDOW(l->data) && child && GTK_IS_MENU(child) && gtk_widget_get_mapped(child)) {
-        shown = GTK_MENU(child);
-      }
-    }
-    g_list_free(all);
-    return shown != nullptr;
-  }));
+  ASSERT_TRUE(iterate_until([&] { return (shown = open_menu()) != nullptr; }));
+  bool destroyed = false;
+  watch_destroy(shown, destroyed);
+  // Reported once the menu is on screen with the keyboard grabbed, so keys reach it.
+  ASSERT_TRUE(iterate_until([&] { return !page_menu_events().empty(); }));
+  EXPECT_EQ(page_menu_events(), std::vector<std::string>{"shown"});
   GList* items = gtk_container_get_children(GTK_CONTAINER(shown));
   ASSERT_EQ(g_list_length(items), 3u);
   EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(g_list_nth_data(items, 0))), "行を削除");
@@ -162,7 +194,44 @@ TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
   g_list_free(items);
   iterate_until([&] { return !chosen.empty(); });
   EXPECT_EQ(chosen, std::vector<std::string>{"delete"});
+  EXPECT_EQ(page_menu_events(), (std::vector<std::string>{"shown", "closed", "chosen 行を削除"}));
+  // The closed menu's widgets go; the menu itself can be shown again.
+  ASSERT_TRUE(iterate_until([&] { return destroyed; }));
+  ASSERT_TRUE(menu->popup(window, std::nullopt));
+  ASSERT_TRUE(iterate_until([&] { return open_menu() != nullptr; }));
+}
+
+TEST_F(GtkSmokeTest, ReleasingAnOpenMenuClosesIt) {
+  // Menus of earlier tests close and go first, so their reports come before this one's.
+  iterate_until([] { return open_menu() == nullptr; });
+  page_menu_events().clear();
+  bool ran = false;
+  std::vector<MenuEntry> entries(1);
+  entries[0].text = "名前を変更";
+  entries[0].on_choose = [&] { ran = true; };
+  auto menu = make_native_menu(std::move(entries));
+  ASSERT_TRUE(menu->popup(window, std::nullopt));
+  GtkMenu* shown = nullptr;
+  ASSERT_TRUE(iterate_until([&] { return (shown = open_menu()) != nullptr; }));
+  bool destroyed = false;
+  watch_destroy(shown, destroyed);
+  ASSERT_TRUE(iterate_until([&] { return page_menu_events().size() == 1; }));
+  menu.reset();
+  ASSERT_TRUE(iterate_until([&] { return destroyed; }));
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(page_menu_events(), (std::vector<std::string>{"shown", "closed"}));
 }
 
 }  // namespace
 }  // namespace tv::sets
+
+namespace tv::shell::platform {
+
+void report_page_menu(PageMenuEvent event, std::string_view item_text) {
+  static constexpr const char* names[] = {"shown", "declined", "chosen", "closed"};
+  std::string line = names[static_cast<int>(event)];
+  if (event == PageMenuEvent::chosen) line += " " + std::string(item_text);
+  sets::page_menu_events().push_back(line);
+}
+
+}  // namespace tv::shell::platform
