@@ -19,7 +19,7 @@ export TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel}
 mkdir -p artifacts
 
 overall_limit=${TV_TEST_LIMIT:-4800}
-declare -A LIMITS=([setup]=1200 [build]=1800 [ctest]=1200 [windows]=1500 [types]=600 [interface]=2400 [fuzz]=1500)
+declare -A LIMITS=([setup]=1200 [build]=1800 [ctest]=1200 [windows]=1500 [types]=600 [interface]=2400 [fuzz]=1500 [lint]=600)
 # The step's limit: its own, or what is left of the whole command's if that is less.
 limit_of() {
   local left=$((overall_limit - SECONDS))
@@ -89,6 +89,22 @@ stage_interface() {
   if [ -f "$counts" ]; then record $(cat "$counts"); else record 0 1; fi
 }
 
+# ESLint over the interface and its tests, and clang-format's check of the C++ sources against
+# .clang-format (it lists each file that is off); two checks.
+stage_lint() {
+  local ok=0 bad=0 status sources
+  bounded "$1" npm run --silent lint
+  status=$?
+  hit_limit $status && stopped=1
+  if [ $status -eq 0 ]; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
+  mapfile -d '' sources < <(find shell src context tools tests/cpp fuzz -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0)
+  bounded "$1" clang-format --dry-run --Werror "${sources[@]}"
+  status=$?
+  hit_limit $status && stopped=1
+  if [ $status -eq 0 ]; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
+  record "$ok" "$bad"
+}
+
 # Every fuzz target builds and runs a few seconds from its seeds (scripts/fuzz.sh), so a target
 # that no longer builds or fails on a seed fails here.
 stage_fuzz() {
@@ -99,7 +115,7 @@ stage_fuzz() {
   if [ -f "$counts" ]; then record $(cat "$counts"); else record 0 1; fi
 }
 
-STAGES=(ctest windows types interface fuzz)
+STAGES=(lint ctest windows types interface fuzz)
 
 finish() {
   for line in "${summary[@]}"; do echo "$line"; done

@@ -4,19 +4,9 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary } from "./harness";
+import { HostApp, hostBinary, until } from "./harness";
 
 const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
-
-async function until<T>(probe: () => Promise<T | undefined> | T | undefined, what: string, timeoutMs = 20_000): Promise<T> {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await probe();
-    if (value !== undefined) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
 
 describe.skipIf(!existsSync(scriptedHost))("chart export in the running application", () => {
   let app: HostApp;

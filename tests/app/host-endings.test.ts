@@ -6,9 +6,8 @@ import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary } from "./harness";
+import { HostApp, hostBinary, until } from "./harness";
 import { UpdateServer } from "./harness/update_server";
-import { until } from "./e2e/support";
 
 const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
 // The acceptance bound, from asking the window to close until the process has ended. Without

@@ -7,8 +7,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary } from "./harness";
-import { until } from "./e2e/support";
+import { HostApp, hostBinary, until } from "./harness";
 
 const greeting = (name: string) => `Hello, ${name}! You've been greeted from the Tolvane Ventrel host.`;
 const tooDeep = "the call's arguments nest deeper than 256 levels";

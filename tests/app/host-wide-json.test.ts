@@ -15,8 +15,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary, repositoryRoot } from "./harness";
-import { until } from "./e2e/support";
+import { HostApp, hostBinary, repositoryRoot, until } from "./harness";
 
 const bodyLimit = 64 * 1024 * 1024;
 // Loose enough for the Debug host under load; the measured figures are what the task bounds.

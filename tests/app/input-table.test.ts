@@ -3,9 +3,9 @@
 import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary } from "./harness";
+import { HostApp, hostBinary, until } from "./harness";
 import type { ElementRef } from "./harness/webdriver";
-import { elementKey, until } from "./e2e/support";
+import { elementKey } from "./e2e/support";
 
 describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () => {
   let app: HostApp;

@@ -10,8 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary, repositoryRoot } from "./harness";
-import { until } from "./e2e/support";
+import { HostApp, hostBinary, repositoryRoot, until } from "./harness";
 
 const pageTestHost = resolve(dirname(hostBinary()), "tolvane-ventrel-page-test");
 const serverScript = join(repositoryRoot, "tests/cpp/updater/https_test_server.py");

@@ -5,7 +5,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { HostApp, hostBinary } from "./harness";
+import { HostApp, hostBinary, until } from "./harness";
 
 let app: HostApp;
 let files: string;
@@ -22,15 +22,6 @@ afterAll(async () => {
 
 function xdotool(...args: string[]): string {
   return spawnSync("xdotool", args, { env: app.environment, encoding: "utf8" }).stdout.trim();
-}
-
-async function until<T>(probe: () => Promise<T | undefined> | T | undefined, what: string): Promise<T> {
-  for (const end = Date.now() + 30_000; Date.now() < end; ) {
-    const value = await probe();
-    if (value !== undefined) return value;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`gave up waiting for ${what}`);
 }
 
 it("the save dialog answers the path the user typed, and the write lands there", async () => {
@@ -51,14 +42,14 @@ it("the save dialog answers the path the user typed, and the write lands there",
   const dialog = await until(() => {
     const ids = xdotool("search", "--onlyvisible", "--name", ".").split("\n").filter(Boolean);
     return ids.find((id) => id !== main!.id && xdotool("getwindowname", id) !== "Tolvane Ventrel");
-  }, "the save dialog");
+  }, "the save dialog", 30_000);
   const target = join(files, "typed.svg");
   xdotool("windowfocus", "--sync", dialog);
   xdotool("key", "--window", dialog, "ctrl+a");
   xdotool("type", "--window", dialog, "--delay", "5", target);
   xdotool("key", "--window", dialog, "Return");
 
-  const picked = await until(async () => (await app.execute<string | null>("return window.__picked ?? null;")) ?? undefined, "the answer");
+  const picked = await until(async () => (await app.execute<string | null>("return window.__picked ?? null;")) ?? undefined, "the answer", 30_000);
   expect(picked).toBe(target);
 
   const write = await app.call("plugin:fs|write_text_file", {

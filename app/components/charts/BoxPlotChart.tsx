@@ -1,12 +1,11 @@
 "use client";
 
-import clsx from "clsx";
 import { memo, useState } from "react";
 import { VictoryAxis, VictoryBoxPlot, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors } from "@/lib/state";
 import type { StatisticsData } from "@/lib/statistics/types";
 import { measureKeys } from "@/lib/statistics/types";
-import ChartLegend from "./ChartLegend";
+import { ChartPanelFrame, MeasurePanel } from "./ChartPanelFrame";
 import { toBoxDatum, type BoxDatum } from "./chartData";
 import {
   axisStyle,
@@ -15,7 +14,6 @@ import {
   panelCount,
   panelDomainPadding,
   panelSize,
-  panelTitles,
   type ChartProps,
   type Padding,
 } from "./chartFrame";
@@ -94,19 +92,10 @@ function BoxPlotChart({ statisticsDatas, mode, inDetail = false }: BoxPlotChartP
   const sampleDomain: [number, number] = [0, statisticsDatas.length + 1];
 
   return (
-    <>
-      <div ref={containerRef} className={clsx(styles.container, inDetail && styles.inDetail)}>
-        {shown.map(({ measure, data }) => (
-          <div key={measure} className={clsx(styles.chart, measure === "q" && styles.q)}>
-            {width > 0 && height > 0 && (
-              <BoxPanel data={data} width={width} height={height} padding={padding} sampleDomain={sampleDomain} />
-            )}
-            <div className={styles.title}>{panelTitles[measure]}</div>
-          </div>
-        ))}
-      </div>
-      {inDetail && <ChartLegend />}
-      {inDetail && (
+    <ChartPanelFrame
+      containerRef={containerRef}
+      inDetail={inDetail}
+      detailControls={
         <label className={styles.meanSdToggle}>
           <input
             type="checkbox"
@@ -117,8 +106,16 @@ function BoxPlotChart({ statisticsDatas, mode, inDetail = false }: BoxPlotChartP
           <span className={styles.meanSdToggleBox} aria-hidden="true" />
           <span className={styles.meanSdToggleLabel}>平均±標準偏差で表示</span>
         </label>
-      )}
-    </>
+      }
+    >
+      {shown.map(({ measure, data }, position) => (
+        <MeasurePanel key={measure} measure={measure} hidden={position >= count}>
+          {width > 0 && height > 0 && (
+            <BoxPanel data={data} width={width} height={height} padding={padding} sampleDomain={sampleDomain} />
+          )}
+        </MeasurePanel>
+      ))}
+    </ChartPanelFrame>
   );
 }
 

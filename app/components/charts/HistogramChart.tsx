@@ -1,12 +1,11 @@
 "use client";
 
-import clsx from "clsx";
 import { useAtomValue } from "jotai";
 import { memo } from "react";
 import { VictoryArea, VictoryAxis, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors, samplesAtom } from "@/lib/state";
 import { measureKeys } from "@/lib/statistics/types";
-import ChartLegend from "./ChartLegend";
+import { ChartPanelFrame, MeasurePanel } from "./ChartPanelFrame";
 import {
   axisStyle,
   currentWindowWidth,
@@ -15,10 +14,8 @@ import {
   panelCount,
   panelDomainPadding,
   panelSize,
-  panelTitles,
   type ChartProps,
 } from "./chartFrame";
-import styles from "./chart.module.css";
 import { useContainerSize } from "./useContainerSize";
 import { useHistogramData } from "./useHistogramData";
 
@@ -33,17 +30,16 @@ function HistogramChart({ mode, inDetail = false }: ChartProps) {
   const padding = framePadding.histogram[inDetail ? "dialog" : "card"];
 
   return (
-    <>
-      <div ref={containerRef} className={clsx(styles.container, inDetail && styles.inDetail)}>
-        {shown.map((measure) => {
-          const lists = histogramData[measure];
-          // Single-bin lists draw no area but still span the axes.
-          const domain = {
-            x: dataDomain(lists.flatMap((points) => points.map((point) => point.x))),
-            y: dataDomain([0, ...lists.flatMap((points) => points.map((point) => point.y))]),
-          };
-          return (
-          <div key={measure} className={clsx(styles.chart, measure === "q" && styles.q)}>
+    <ChartPanelFrame containerRef={containerRef} inDetail={inDetail}>
+      {shown.map((measure, position) => {
+        const lists = histogramData[measure];
+        // Single-bin lists draw no area but still span the axes.
+        const domain = {
+          x: dataDomain(lists.flatMap((points) => points.map((point) => point.x))),
+          y: dataDomain([0, ...lists.flatMap((points) => points.map((point) => point.y))]),
+        };
+        return (
+          <MeasurePanel key={measure} measure={measure} hidden={position >= count}>
             {width > 0 && height > 0 && (
               <VictoryChart
                 theme={VictoryTheme.clean}
@@ -75,13 +71,10 @@ function HistogramChart({ mode, inDetail = false }: ChartProps) {
                 )}
               </VictoryChart>
             )}
-            <div className={styles.title}>{panelTitles[measure]}</div>
-          </div>
-          );
-        })}
-      </div>
-      {inDetail && <ChartLegend />}
-    </>
+          </MeasurePanel>
+        );
+      })}
+    </ChartPanelFrame>
   );
 }
 

@@ -112,6 +112,7 @@ export default function Modal({ isOpen, onClose, title, titleKey, children, acti
           </div>
         </div>
         <div className={styles.created}>
+          {/* eslint-disable-next-line @next/next/no-img-element -- a fixed mark drawn into exported pictures: it loads at once, and a static export has no image optimiser */}
           <img src="/createdon.png" alt="" width={148} height={16} />
         </div>
       </div>

@@ -1,17 +1,15 @@
 "use client";
 
-import clsx from "clsx";
 import { useAtomValue } from "jotai";
 import { memo, useMemo } from "react";
 import { VictoryAxis, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors, samplesAtom } from "@/lib/state";
 import type { StatisticsData } from "@/lib/statistics/types";
-import ChartLegend from "./ChartLegend";
+import { ChartPanelFrame } from "./ChartPanelFrame";
 import { scatterLayout } from "./chartData";
 import { axisStyle, framePadding, scatterDomainPadding, type ChartProps } from "./chartFrame";
 import { fitScatter } from "./drawableDomain";
 import ScatterPoints from "./ScatterPoints";
-import styles from "./chart.module.css";
 import { useContainerSize } from "./useContainerSize";
 
 interface ScatterChartProps extends ChartProps {
@@ -36,30 +34,27 @@ function ScatterChart({ statisticsDatas, mode, inDetail = false }: ScatterChartP
   );
 
   return (
-    <>
-      <div ref={containerRef} className={clsx(styles.container, inDetail && styles.inDetail)}>
-        {width > 0 && height > 0 && (
-          <VictoryChart
-            theme={VictoryTheme.clean}
-            width={width}
-            height={height}
-            padding={padding}
-            domainPadding={scatterDomainPadding}
-            domain={drawn.domain}
-            animate={false}
-          >
-            <VictoryAxis style={axisStyle} />
-            {isTwoDimensional && <VictoryAxis dependentAxis style={axisStyle} />}
-            {drawn.series.map((points, index) =>
-              points && points.length > 0 ? (
-                <ScatterPoints key={index} points={points} color={sampleColors[index]} />
-              ) : null,
-            )}
-          </VictoryChart>
-        )}
-      </div>
-      {inDetail && <ChartLegend />}
-    </>
+    <ChartPanelFrame containerRef={containerRef} inDetail={inDetail}>
+      {width > 0 && height > 0 && (
+        <VictoryChart
+          theme={VictoryTheme.clean}
+          width={width}
+          height={height}
+          padding={padding}
+          domainPadding={scatterDomainPadding}
+          domain={drawn.domain}
+          animate={false}
+        >
+          <VictoryAxis style={axisStyle} />
+          {isTwoDimensional && <VictoryAxis dependentAxis style={axisStyle} />}
+          {drawn.series.map((points, index) =>
+            points && points.length > 0 ? (
+              <ScatterPoints key={index} points={points} color={sampleColors[index]} />
+            ) : null,
+          )}
+        </VictoryChart>
+      )}
+    </ChartPanelFrame>
   );
 }
 

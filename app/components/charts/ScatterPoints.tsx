@@ -36,7 +36,8 @@ export default function ScatterPoints({ points, color, scale }: ScatterPointsPro
   const mapping = scale && `${scale.x.domain()};${scale.x.range()};${scale.y.domain()};${scale.y.range()}`;
   const d = useMemo(
     () => (scale && points.length > 0 ? pathOf(points, scale) : ""),
-    [points, mapping], // the scale itself is described by `mapping`
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the scale itself is described by `mapping`
+    [points, mapping],
   );
   if (!scale || points.length === 0) return null;
   return <path d={d} role="presentation" style={{ fill: color, stroke: "none", opacity: 1 }} />;

@@ -62,7 +62,7 @@ export const axisStyle = {
 
 /**
  * How many panels fit beside each other: with all three measures a middle-width window keeps
- * only Length and Width, matching the style rules that hide the Q panel.
+ * only Length and Width, and the panels past the count are hidden.
  */
 export function panelCount(shownPanels: number, inDetail: boolean, windowWidth: number): number {
   if (shownPanels !== 3 || inDetail) return shownPanels;

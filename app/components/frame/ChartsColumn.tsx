@@ -2,7 +2,7 @@
 
 import { ArrowsOutSimple, ChartLine, ChartScatter, Rows, type Icon } from "@phosphor-icons/react";
 import { useAtomValue } from "jotai";
-import { memo, useCallback, useEffect, useState, type ReactNode } from "react";
+import { memo, useCallback, useState, useSyncExternalStore, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import BoxPlotChart from "@/components/charts/BoxPlotChart";
 import HistogramChart from "@/components/charts/HistogramChart";
@@ -32,13 +32,17 @@ interface ChartCard {
   chart: (inDetail: boolean) => ReactNode;
 }
 
+const neverChanges = () => () => {};
+const documentBody = () => document.body;
+const noDocument = () => null;
+
 /** The three chart cards beside the result card, and the dialog that shows one enlarged. */
 function ChartsColumn({ statistics, mode }: ChartsColumnProps) {
   const titles = useAtomValue(chartTitlesAtom);
   const [dialog, setDialog] = useState<DialogState>({ isOpen: false });
   // The dialog lives at the top of the document, where no narrow-window rule hides it.
-  const [portalTarget, setPortalTarget] = useState<HTMLElement | null>(null);
-  useEffect(() => setPortalTarget(document.body), []);
+  // The static render has no document; the client takes the body once it has hydrated.
+  const portalTarget = useSyncExternalStore(neverChanges, documentBody, noDocument);
 
   const onClose = useCallback(() => setDialog((current) => ({ ...current, isOpen: false })), []);
 

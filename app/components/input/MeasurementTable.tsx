@@ -4,7 +4,7 @@ import { Plus } from "@phosphor-icons/react";
 import clsx from "clsx";
 import { useAtomValue } from "jotai";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import type { CSSProperties, FocusEvent, MouseEvent, ReactNode } from "react";
+import type { CSSProperties, FocusEvent, MouseEvent } from "react";
 import { useContextMenu } from "@/components/kit/useContextMenu";
 import { useScrollShadow } from "@/components/kit/useScrollShadow";
 import { sampleColors, samplesAtom, useCurrentSampleData } from "@/lib/state";
@@ -12,6 +12,7 @@ import type { SampleRow } from "@/lib/state";
 import { MeasurementRow } from "./MeasurementRow";
 import { RevealRowContext } from "./RevealRowContext";
 import table from "@/components/kit/Table.module.css";
+import { TableHeader } from "@/components/kit/TableHeader";
 import styles from "./MeasurementTable.module.css";
 import { useDocumentPaste } from "./useDocumentPaste";
 import { useRowRefs } from "./useRowRefs";
@@ -33,21 +34,21 @@ export function MeasurementTable() {
 
   // Rows that arrived by a page-level paste take no focus, so the same paste again is a
   // page-level paste too and adds a sample instead of overwriting from the last row.
-  const pageRows = useRef<SampleRow[] | null>(null);
-  const onRowsPasted = useCallback((rows: SampleRow[]) => {
-    pageRows.current = rows;
-  }, []);
-  useDocumentPaste(onRowsPasted);
-  const focusNewLast = data !== pageRows.current;
-  useEffect(() => {
-    if (data !== pageRows.current) pageRows.current = null;
-  }, [data]);
+  const [pageRows, setPageRows] = useState<SampleRow[] | null>(null);
+  useDocumentPaste(setPageRows);
+  // Any other change of the rows ends it; a later return to the same rows (another sample
+  // selected and back) is no paste.
+  if (pageRows !== null && data !== pageRows) setPageRows(null);
+  const focusNewLast = data !== pageRows;
 
   const color = sampleColors[current];
   const addRow = () => setData([...data, emptyRow()]);
 
   // Positions from `newFrom` on did not exist in the last drawn table: their lines are created now.
+  // The count is a memory from one drawing to the next, not state: storing it must not draw
+  // again, or the new lines would lose their highlight in the drawing that creates them.
   const drawnCount = useRef(data.length);
+  // eslint-disable-next-line react-hooks/refs -- read before this drawing's effect stores the new count, as above
   const newFrom = drawnCount.current;
   useEffect(() => {
     drawnCount.current = data.length;
@@ -87,7 +88,23 @@ export function MeasurementTable() {
   };
 
   const lastIndex = data.length - 1;
-  const line = (index: number, top?: number): ReactNode => (
+
+  // Both modes keep the lines in one holder, so crossing the size limit keeps every line mounted.
+  let shown: { index: number; top?: number }[];
+  let holderStyle: CSSProperties | undefined;
+  if (!windowed) {
+    shown = data.map((_, index) => ({ index }));
+  } else {
+    const drawn = new Set<number>();
+    for (let index = first; index <= last; index++) drawn.add(index);
+    for (const pinned of [focusedRow, revealedRow, newFrom <= lastIndex ? lastIndex : null]) {
+      if (pinned !== null && pinned >= 0 && pinned <= lastIndex) drawn.add(pinned);
+    }
+    shown = [...drawn].sort((a, b) => a - b).map((index) => ({ index, top: index * rowHeight }));
+    holderStyle = { position: "relative", height: data.length * rowHeight };
+  }
+  // eslint-disable-next-line react-hooks/refs -- `newFrom` is the number read from the drawn count above
+  const lines = shown.map(({ index, top }) => (
     <MeasurementRow
       key={`table-row-${index}`}
       index={index}
@@ -96,33 +113,11 @@ export function MeasurementTable() {
       highlight={!windowed || index >= newFrom}
       top={top}
     />
-  );
-
-  // Both modes keep the lines in one holder, so crossing the size limit keeps every line mounted.
-  let lines: ReactNode[];
-  let holderStyle: CSSProperties | undefined;
-  if (!windowed) {
-    lines = data.map((_, index) => line(index));
-  } else {
-    const drawn = new Set<number>();
-    for (let index = first; index <= last; index++) drawn.add(index);
-    for (const pinned of [focusedRow, revealedRow, newFrom <= lastIndex ? lastIndex : null]) {
-      if (pinned !== null && pinned >= 0 && pinned <= lastIndex) drawn.add(pinned);
-    }
-    lines = [...drawn]
-      .sort((a, b) => a - b)
-      .map((index) => line(index, index * rowHeight));
-    holderStyle = { position: "relative", height: data.length * rowHeight };
-  }
+  ));
 
   return (
     <div className={table.table}>
-      <div className={clsx(table.row, table.thead)}>
-        <div />
-        <div>長さ</div>
-        <div>幅</div>
-        <div>Q値</div>
-      </div>
+      <TableHeader />
       <div className={table.tbody}>
         <div
           ref={scrollRef}

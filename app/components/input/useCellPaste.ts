@@ -38,6 +38,7 @@ export function useCellPaste(refs: RowRefs[], index: number, showRow: (row: Samp
     const target = refs[focusIndex]?.width.current;
     if (!target) return;
     target.focus();
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- the request waits for its line's field to exist; focusing it ends the request
     setFocusIndex(null);
   }, [focusIndex, refs]);
 

@@ -37,10 +37,14 @@ export function useRowWindow(scroller: RefObject<HTMLElement | null>, count: num
   }, [scroller, windowed]);
 
   // Lines have one fixed height; read it from a drawn line so positions match the real layout.
+  // After every drawing, as any drawing may be the first with a line in it; the height is set
+  // only when it differs, so this settles after one more drawing.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- see above
   useLayoutEffect(() => {
     if (!windowed) return;
     const line = scroller.current?.querySelector<HTMLElement>("[data-row]");
     const height = line?.offsetHeight ?? 0;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- a measurement of the drawn layout, as above
     if (height > 0 && height !== rowHeight) setRowHeight(height);
   });
 

@@ -1,7 +1,7 @@
 "use client";
 
 import clsx from "clsx";
-import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import styles from "./Tooltip.module.css";
 import { placeTooltip, type TooltipPosition } from "./tooltipPlacement";
@@ -40,8 +40,11 @@ export default function Tooltip({
   const [text, setText] = useState<ReactNode>(content);
   const [place, setPlace] = useState({ top: 0, left: 0 });
 
+  // The label's timers show the content of the latest render, not of the render that started them.
   const contentRef = useRef(content);
-  contentRef.current = content;
+  useLayoutEffect(() => {
+    contentRef.current = content;
+  });
   const triggerRef = useRef<HTMLDivElement>(null);
   const labelRef = useRef<HTMLDivElement>(null);
   const mountedRef = useRef(false);

@@ -1,6 +1,7 @@
 import clsx from "clsx";
 import { useScrollShadow } from "@/components/kit/useScrollShadow";
 import table from "@/components/kit/Table.module.css";
+import { TableHeader } from "@/components/kit/TableHeader";
 import { correlationRowLabel, resultRows } from "@/lib/statistics";
 import type { StatisticsData } from "@/lib/statistics";
 import { ResultRow } from "./ResultRow";
@@ -15,12 +16,7 @@ export function ResultTable({ statisticsData }: ResultTableProps) {
   const [ref, showTop, showBottom] = useScrollShadow();
   return (
     <div className={table.table} data-testid="result-table">
-      <div className={clsx(table.row, table.thead, styles.row)}>
-        <div />
-        <div>長さ</div>
-        <div>幅</div>
-        <div>Q値</div>
-      </div>
+      <TableHeader className={styles.row} />
       <div className={table.tbody}>
         <div ref={ref} className={table.tbodycontent}>
           {resultRows.map(({ label, key, suffix }) => {

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { SampleRow } from "../state/types";
 import { computeSampleStatistics, computeStatistics } from "./computeStatistics";
+import { roundedStatisticKeys } from "./types";
 import type { MeasureTriple, RoundedStatisticKey, StatisticsData } from "./types";
 
 const workedExample: SampleRow[] = [
@@ -18,24 +19,6 @@ const triple = (length: MeasureTriple["length"], width: MeasureTriple["width"], 
   q,
 });
 const allMissing = triple("-", "-", "-");
-const roundedKeys: RoundedStatisticKey[] = [
-  "min",
-  "max",
-  "mean",
-  "median",
-  "q1",
-  "q3",
-  "iqr",
-  "qd",
-  "variance",
-  "sd",
-  "se",
-  "cv",
-  "min_sd",
-  "max_sd",
-  "min_95",
-  "max_95",
-];
 const spreadKeys: RoundedStatisticKey[] = ["variance", "sd", "se", "cv", "min_sd", "max_sd", "min_95", "max_95"];
 
 describe("worked example at one decimal", () => {
@@ -73,7 +56,12 @@ describe("worked example at one decimal", () => {
       "n",
       "isOnlyLengths",
       "isOnlyWidths",
-      ...roundedKeys.slice(0, 6),
+      "min",
+      "max",
+      "mean",
+      "median",
+      "q1",
+      "q3",
       "iqr",
       "qd",
       ...spreadKeys,
@@ -134,13 +122,13 @@ describe("records with few or one-dimensional rows", () => {
   ])("%s: n 0, both flags, every statistic missing", (_name, rows) => {
     const data = computeSampleStatistics(rows, 1);
     expect(data).toMatchObject(empty);
-    for (const key of roundedKeys) expect(data[key]).toEqual(allMissing);
+    for (const key of roundedStatisticKeys) expect(data[key]).toEqual(allMissing);
   });
 
   it("zeros in both columns: both flags with n > 0, every statistic missing", () => {
     const data = computeSampleStatistics(rowsOf(["0", "0"], ["0", "0"], ["0", "0"]), 1);
     expect(data).toMatchObject({ ...empty, n: 3 });
-    for (const key of roundedKeys) expect(data[key]).toEqual(allMissing);
+    for (const key of roundedStatisticKeys) expect(data[key]).toEqual(allMissing);
   });
 
   it("one row (10, 5): centre statistics, zero ranges, no spread and no correlation", () => {

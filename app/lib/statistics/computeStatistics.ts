@@ -16,6 +16,7 @@ import {
 import {
   MISSING,
   measureKeys,
+  roundedStatisticKeys,
   type FiveNumberSummary,
   type MeanSdSummary,
   type MeasureKey,
@@ -126,28 +127,9 @@ function derivedFields(m: MeasureIntermediates): Record<RoundedStatisticKey, num
   };
 }
 
-const roundedKeys: readonly RoundedStatisticKey[] = [
-  "min",
-  "max",
-  "mean",
-  "median",
-  "q1",
-  "q3",
-  "iqr",
-  "qd",
-  "variance",
-  "sd",
-  "se",
-  "cv",
-  "min_sd",
-  "max_sd",
-  "min_95",
-  "max_95",
-];
-
 export function roundStatistics(raw: RawStatistics, decimals: number): StatisticsData {
   const fields = {} as Record<RoundedStatisticKey, MeasureTriple>;
-  for (const key of roundedKeys) fields[key] = { length: MISSING, width: MISSING, q: MISSING };
+  for (const key of roundedStatisticKeys) fields[key] = { length: MISSING, width: MISSING, q: MISSING };
   const boxPlotRaw: Partial<Record<MeasureKey, FiveNumberSummary>> = {};
   const meanSdRaw: Partial<Record<MeasureKey, MeanSdSummary>> = {};
 
@@ -155,7 +137,7 @@ export function roundStatistics(raw: RawStatistics, decimals: number): Statistic
     const m = raw.measures[k];
     if (!m) continue;
     const derived = derivedFields(m);
-    for (const key of roundedKeys) {
+    for (const key of roundedStatisticKeys) {
       const value = derived[key];
       if (value !== undefined) fields[key][k] = roundTo(value, decimals);
     }

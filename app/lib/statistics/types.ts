@@ -61,21 +61,24 @@ export interface StatisticsData {
   meanSdRaw: Partial<Record<MeasureKey, MeanSdSummary>>;
 }
 
-/** The 17 rounded statistics that hold one value per measure. */
-export type RoundedStatisticKey =
-  | "min"
-  | "max"
-  | "mean"
-  | "median"
-  | "q1"
-  | "q3"
-  | "iqr"
-  | "qd"
-  | "variance"
-  | "sd"
-  | "se"
-  | "cv"
-  | "min_sd"
-  | "max_sd"
-  | "min_95"
-  | "max_95";
+/** The rounded statistics that hold one value per measure, in the record's order. */
+export const roundedStatisticKeys = [
+  "min",
+  "max",
+  "mean",
+  "median",
+  "q1",
+  "q3",
+  "iqr",
+  "qd",
+  "variance",
+  "sd",
+  "se",
+  "cv",
+  "min_sd",
+  "max_sd",
+  "min_95",
+  "max_95",
+] as const;
+
+export type RoundedStatisticKey = (typeof roundedStatisticKeys)[number];

@@ -2,7 +2,8 @@
 // any measurement leave the page answering, and the same paste twice gives a second sample
 // instead of overwriting the first, and sorted lengths stay lengths.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { haveScriptedHost, haveXclip, until, UserSession } from "./support";
+import { until } from "../harness";
+import { haveScriptedHost, haveXclip, UserSession } from "./support";
 
 // The import reads digits and points only, so 1e300 is written out.
 const huge = `1${"0".repeat(300)}`;
@@ -19,27 +20,14 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("page-level paste in the runnin
     await user?.stop();
   });
 
-  const outputText = () => user.app.execute<string>("return document.querySelector('[data-testid=output-text]')?.textContent ?? '';");
-  const chips = () =>
-    user.app.execute<{ label: string; active: boolean }[]>(
-      `const strip = document.querySelector("[class*=_samples]");
-       return [...strip.children].filter((c) => c.className.split(" ").some((n) => n.endsWith("_sample"))).map((c) => ({
-         label: c.childNodes[0]?.textContent,
-         active: /active/.test(c.className),
-       }));`,
-    );
-  const rowCount = () => user.app.execute<number>("return document.querySelectorAll('[data-row]').length;");
-  const focusedField = () =>
-    user.app.execute<string | null>("const a = document.activeElement; return a?.tagName === 'INPUT' ? a.getAttribute('data-column') : null;");
-
   it("rows of 1e300 leave the page answering, with their statistics and charts", async () => {
     await user.pasteAtPageLevel(`${huge}\t5\n${huge}\t5\n${huge}\t5\n`);
     await user.waitForNotification("3行のデータを読み込みました");
-    expect(await until(() => outputText().then((t) => t.includes("n = 3") && t), "the description text")).toContain("1e+300");
+    expect(await until(() => user.outputText().then((t) => t.includes("n = 3") && t), "the description text")).toContain("1e+300");
     // The charts are drawn and the page still takes input: typing into a new row shows its Q.
     await until(() => user.app.execute<boolean>("return document.querySelectorAll('[data-testid=charts-column] svg[role=img]').length > 0;"), "the charts");
     await user.pointerClick(await user.byText("div", "行を追加"));
-    await until(() => focusedField().then((c) => c === "length"), "the focus in the new row");
+    await until(() => user.focusedColumn().then((c) => c === "length"), "the focus in the new row");
     user.type("10\t4");
     expect(
       await until(
@@ -52,54 +40,47 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("page-level paste in the runnin
 
   it("the same Ctrl+V twice fills the empty sample, then adds 標本 2 and leaves 標本 1 as it was", async () => {
     await user.clickNeutral();
-    if ((await rowCount()) > 0) {
+    if ((await user.rowCount()) > 0) {
       // The input card's only header button: データをリセット.
       await user.pointerClick(
         await user.element("return [...document.querySelectorAll('h2')].find((h) => h.textContent === '計測データ')?.parentElement.querySelector('button') ?? null;"),
       );
-      await until(() => rowCount().then((n) => n === 0), "the emptied sample");
+      await until(() => user.rowCount().then((n) => n === 0), "the emptied sample");
     }
 
     await user.pasteAtPageLevel(fiftyPairs);
     await user.waitForNotification("50行のデータを読み込みました");
-    await until(() => rowCount().then((n) => n === 50), "fifty rows");
-    expect(await focusedField()).toBeNull();
-    const firstText = await until(() => outputText().then((t) => t.includes("n = 50") && t), "the first sample's text");
+    await until(() => user.rowCount().then((n) => n === 50), "fifty rows");
+    expect(await user.focusedColumn()).toBeNull();
+    const firstText = await until(() => user.outputText().then((t) => t.includes("n = 50") && t), "the first sample's text");
 
     // Again, without touching anything in between.
     user.key("ctrl+v");
-    expect(await until(() => chips().then((c) => c.length === 2 && c), "the second chip")).toEqual([
+    expect(await until(() => user.chips().then((c) => c.length === 2 && c), "the second chip")).toEqual([
       { label: "標本 1", active: false },
       { label: "標本 2", active: true },
     ]);
-    await until(() => rowCount().then((n) => n === 50), "the second sample's fifty rows");
-    expect(await focusedField()).toBeNull();
-    expect(await until(() => outputText().then((t) => t.includes("n = 50") && t), "the second sample's text")).toBe(firstText);
+    await until(() => user.rowCount().then((n) => n === 50), "the second sample's fifty rows");
+    expect(await user.focusedColumn()).toBeNull();
+    expect(await until(() => user.outputText().then((t) => t.includes("n = 50") && t), "the second sample's text")).toBe(firstText);
 
-    await user.pointerClick(await user.byText("[class*=_samples] > div", "標本 1"));
-    await until(() => chips().then((c) => c[0].active), "標本 1 selected");
-    expect(await rowCount()).toBe(50);
-    expect(await until(() => outputText().then((t) => t === firstText && t), "the first sample's text again")).toBe(firstText);
+    await user.pointerClick(await user.chip("標本 1"));
+    await until(() => user.chips().then((c) => c[0].active), "標本 1 selected");
+    expect(await user.rowCount()).toBe(50);
+    expect(await until(() => user.outputText().then((t) => t === firstText && t), "the first sample's text again")).toBe(firstText);
     await user.app.screenshot("e2e-page-paste-twice");
   });
 
   it("sorted lengths whose whole parts count up are kept as lengths, not dropped as row numbers", async () => {
-    const fieldValues = () =>
-      user.app.execute<[string, string][]>(
-        `return [...document.querySelectorAll("[data-row]")].map((row) => [
-           row.querySelector("input[data-column=length]").value,
-           row.querySelector("input[data-column=width]").value,
-         ]);`,
-      );
-    const samplesBefore = (await chips()).length;
+    const samplesBefore = (await user.chips()).length;
     await user.pasteAtPageLevel("8.2\t4.1\n9.5\t4.6\n10.1\t5.0\n");
     await user.waitForNotification("3行のデータを読み込みました");
-    await until(() => chips().then((c) => c.length === samplesBefore + 1 && c[samplesBefore].active), "the new sample, selected");
-    expect(await until(() => fieldValues().then((rows) => rows.length === 3 && rows), "the pasted rows")).toEqual([
+    await until(() => user.chips().then((c) => c.length === samplesBefore + 1 && c[samplesBefore].active), "the new sample, selected");
+    expect(await until(() => user.rowValues().then((rows) => rows.length === 3 && rows), "the pasted rows")).toEqual([
       ["8.2", "4.1"],
       ["9.5", "4.6"],
       ["10.1", "5.0"],
     ]);
-    expect(await until(() => outputText().then((t) => t.includes("n = 3") && t), "the new sample's text")).toContain("mean length = 9.3");
+    expect(await until(() => user.outputText().then((t) => t.includes("n = 3") && t), "the new sample's text")).toContain("mean length = 9.3");
   });
 });

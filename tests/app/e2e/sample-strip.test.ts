@@ -3,7 +3,8 @@
 // by a paste, the add button, a click or a deletion has its chip inside the strip.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { ElementRef } from "../harness/webdriver";
-import { haveScriptedHost, haveXclip, until, UserSession } from "./support";
+import { until } from "../harness";
+import { haveScriptedHost, haveXclip, sampleStripScript, UserSession } from "./support";
 
 interface StripSeen {
   scrollLeft: number;
@@ -12,11 +13,9 @@ interface StripSeen {
   button: { shown: boolean; inside: boolean };
 }
 
-const readStrip = `
-  const strip = document.querySelector("[class$=_samples]");
+const readStrip = `${sampleStripScript}
   const box = strip.getBoundingClientRect();
   const inside = (e) => { const r = e.getBoundingClientRect(); return r.width > 0 && r.left >= box.left - 0.5 && r.right <= box.right + 0.5; };
-  const chips = [...strip.children].filter((c) => c.className.split(" ").some((n) => n.endsWith("_sample")));
   const button = strip.querySelector("button");
   return {
     scrollLeft: strip.scrollLeft,
@@ -26,10 +25,10 @@ const readStrip = `
   };`;
 
 // A spot of the element that the pointer meets: inside the strip's visible part, under nothing else.
-const visibleSpot = `
+const visibleSpot = `${sampleStripScript}
   const el = arguments[0];
   const r = el.getBoundingClientRect();
-  const box = document.querySelector("[class$=_samples]").getBoundingClientRect();
+  const box = strip.getBoundingClientRect();
   for (let y = r.top + 2; y < r.bottom - 1; y += 2)
     for (let x = Math.max(r.left, box.left) + 1; x < Math.min(r.right, box.right) - 1; x += 2) {
       const hit = document.elementFromPoint(x, y);
@@ -49,12 +48,6 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the sample strip in the runnin
   });
 
   const seen = () => user.app.execute<StripSeen>(readStrip);
-  const chipAt = (index: number) =>
-    user.element(
-      `return [...document.querySelector("[class$=_samples]").children].filter((c) => c.className.split(" ").some((n) => n.endsWith("_sample")))[arguments[0]] ?? null;`,
-      index,
-    );
-  const addButton = () => user.element(`return document.querySelector("[class$=_samples] button");`);
 
   const selectedInside = (label: string) =>
     until(
@@ -74,7 +67,8 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the sample strip in the runnin
 
   /** Turns the X wheel (button 5 down, 4 up) over the strip until `done` holds. */
   async function wheelUntil(button: "4" | "5", done: (s: StripSeen) => boolean): Promise<StripSeen> {
-    const strip = await user.element(`return document.querySelector("[class$=_samples]");`);
+    const strip = await user.element(`${sampleStripScript}
+      return strip;`);
     const { x, y } = await user.centre(strip);
     user.xdotool("mousemove", "--window", user.windowId, String(x), String(y));
     for (let turns = 0; turns < 100; turns++) {
@@ -105,7 +99,7 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the sample strip in the runnin
     await wheelUntil("4", atStart);
     const state = await wheelUntil("5", (s) => s.chips.findIndex((c) => c.inside) > 1);
     const cut = state.chips.findIndex((c) => c.inside) - 1;
-    await clickWhereShown(await chipAt(cut));
+    await clickWhereShown(await user.chipAt(cut));
     await selectedInside(state.chips[cut].label);
   }
 
@@ -114,11 +108,11 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the sample strip in the runnin
     await wheelUntil("5", atEnd);
     const before = await seen();
     const last = before.chips.length - 1;
-    await clickWhereShown(await chipAt(last));
+    await clickWhereShown(await user.chipAt(last));
     await selectedInside(before.chips[last].label);
     await wheelUntil("4", atStart);
     expect((await seen()).chips[last].inside).toBe(false);
-    await user.chooseFromContextMenu(await chipAt(1), 2);
+    await user.chooseFromContextMenu(await user.chipAt(1), 2);
     await until(() => seen().then((s) => s.chips.length === before.chips.length - 1), "one chip fewer");
     await selectedInside(before.chips[last].label);
   }
@@ -126,7 +120,7 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the sample strip in the runnin
   async function addWithButton(label: string): Promise<void> {
     await wheelUntil("4", atStart);
     await wheelUntil("5", (s) => s.button.inside);
-    await clickWhereShown(await addButton());
+    await clickWhereShown(await user.addSampleButton());
     await selectedInside(label);
   }
 
@@ -157,7 +151,7 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the sample strip in the runnin
     await deleteWhileSelectedOutOfView();
     // A paste over 標本 1, which has rows, adds a sample at the far end and selects it.
     await wheelUntil("4", atStart);
-    await clickWhereShown(await chipAt(0));
+    await clickWhereShown(await user.chipAt(0));
     await selectedInside("標本 1");
     await user.pasteAtPageLevel("3\t4\n");
     await selectedInside("標本 8");

@@ -6,7 +6,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
-import { HostApp, hostBinary, type WebDriverSession } from "../harness";
+import { HostApp, hostBinary, until, type WebDriverSession } from "../harness";
 import type { ElementRef } from "../harness/webdriver";
 
 export const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
@@ -20,21 +20,18 @@ export function elementKey(element: ElementRef): string {
   return entry[1] as string;
 }
 
-export async function until<T>(
-  probe: () => Promise<T | undefined | null | false> | T | undefined | null | false,
-  what: string,
-  timeoutMs = 20_000,
-): Promise<T> {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await probe();
-    if (value !== undefined && value !== null && value !== false) return value as T;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
 export const pause = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+/** Script lines that find the sample strip (`strip`) and its sample chips in order (`chips`). */
+export const sampleStripScript = `
+  const strip = document.querySelector("[class$=_samples]");
+  const chips = [...strip.children].filter((c) => c.className.split(" ").some((n) => n.endsWith("_sample")));`;
+
+/** A sample chip as the strip shows it: its label ("(editing)" while renamed) and whether it is selected. */
+export interface ChipSeen {
+  label: string;
+  active: boolean;
+}
 
 /** A started host seen the way a user meets it: its window, keyboard, pointer and clipboard. */
 export class UserSession {
@@ -86,6 +83,66 @@ export class UserSession {
 
   pageText(): Promise<string> {
     return this.app.execute<string>("return document.body.innerText;");
+  }
+
+  /** The description text of the selected sample's statistics. */
+  outputText(): Promise<string> {
+    return this.app.execute<string>("return document.querySelector('[data-testid=output-text]')?.textContent ?? '';");
+  }
+
+  /** The table's rows as their length and width fields hold them. */
+  rowValues(): Promise<[string, string][]> {
+    return this.app.execute<[string, string][]>(
+      `return [...document.querySelectorAll("[data-row]")].map((row) => [
+         row.querySelector("input[data-column=length]").value,
+         row.querySelector("input[data-column=width]").value,
+       ]);`,
+    );
+  }
+
+  rowCount(): Promise<number> {
+    return this.app.execute<number>("return document.querySelectorAll('[data-row]').length;");
+  }
+
+  /** The column of the table field that has the focus; null when no field has it. */
+  focusedColumn(): Promise<string | null> {
+    return this.app.execute<string | null>(
+      "const a = document.activeElement; return a?.tagName === 'INPUT' ? a.getAttribute('data-column') : null;",
+    );
+  }
+
+  chips(): Promise<ChipSeen[]> {
+    return this.app.execute<ChipSeen[]>(
+      `${sampleStripScript}
+       return chips.map((c) => ({
+         label: c.querySelector("input") ? "(editing)" : c.childNodes[0]?.textContent,
+         active: /active/.test(c.className),
+       }));`,
+    );
+  }
+
+  /** The chip of the sample labelled `label`. */
+  chip(label: string): Promise<ElementRef> {
+    return this.element(
+      `${sampleStripScript}
+       return chips.find((c) => c.childNodes[0]?.textContent === arguments[0]) ?? null;`,
+      label,
+    );
+  }
+
+  /** The strip's button that adds a sample. */
+  addSampleButton(): Promise<ElementRef> {
+    return this.element(`${sampleStripScript}
+       return strip.querySelector("button");`);
+  }
+
+  /** The strip's chip at `index` (from 0). */
+  chipAt(index: number): Promise<ElementRef> {
+    return this.element(
+      `${sampleStripScript}
+       return chips[arguments[0]] ?? null;`,
+      index,
+    );
   }
 
   /** The first element the script returns, as a WebDriver element. */

@@ -2,10 +2,11 @@
 // level, reading and copying the results, a second sample renamed and deleted through its native
 // menu, the scatter plot enlarged, renamed and saved in every format, a cancelled save, and the
 // window closed. Pastes are real: the text goes on the X clipboard and Ctrl+V is pressed.
-import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { haveScriptedHost, haveXclip, readJpeg, readPng, settledFile, until, UserSession } from "./support";
+import { until } from "../harness";
+import { haveScriptedHost, haveXclip, readJpeg, readPng, settledFile, UserSession } from "./support";
 
 const workedExample = "10\t5\n12\t6\n11\t5.5\n13\t6.1\n15\t7\n";
 const workedExampleText =
@@ -46,31 +47,16 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to 
     await user?.stop();
   });
 
-  const outputText = () => user.app.execute<string>("return document.querySelector('[data-testid=output-text]')?.textContent ?? '';");
-  const chips = () =>
-    user.app.execute<{ label: string; active: boolean }[]>(
-      `const strip = document.querySelector("[class*=_samples]");
-       return [...strip.children].filter((c) => c.className.split(" ").some((n) => n.endsWith("_sample"))).map((c) => ({
-         label: c.querySelector("input") ? "(editing)" : c.childNodes[0]?.textContent,
-         active: /active/.test(c.className),
-       }));`,
-    );
-  const chip = (label: string) =>
-    user.element(
-      `const strip = document.querySelector("[class*=_samples]");
-       return [...strip.children].find((c) => c.className.split(" ").some((n) => n.endsWith("_sample")) && c.childNodes[0]?.textContent === arguments[0]) ?? null;`,
-      label,
-    );
 
   it("a page-level paste of two columns fills the first sample and shows its description text", async () => {
     await user.pasteAtPageLevel(workedExample);
     await user.waitForNotification("5行のデータを読み込みました");
-    expect(await until(() => outputText().then((t) => t.includes("n = 5") && t), "the description text")).toBe(workedExampleText);
+    expect(await until(() => user.outputText().then((t) => t.includes("n = 5") && t), "the description text")).toBe(workedExampleText);
     const lengths = await user.app.execute<string[]>(
       "return [...document.querySelectorAll('input[data-column=length]')].map((i) => i.value);",
     );
     expect(lengths).toEqual(["10", "12", "11", "13", "15"]);
-    expect(await chips()).toEqual([{ label: "標本 1", active: true }]);
+    expect(await user.chips()).toEqual([{ label: "標本 1", active: true }]);
   });
 
   it("copies the description text, then the statistics table as tab-separated lines", async () => {
@@ -97,34 +83,34 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to 
   it("a second page-level paste adds a selected sample 標本 2 without the row-number column", async () => {
     await user.pasteAtPageLevel(secondSample);
     await user.waitForNotification("4行のデータを読み込みました");
-    expect(await until(() => chips().then((c) => c.length === 2 && c), "the second chip")).toEqual([
+    expect(await until(() => user.chips().then((c) => c.length === 2 && c), "the second chip")).toEqual([
       { label: "標本 1", active: false },
       { label: "標本 2", active: true },
     ]);
-    expect(await until(() => outputText().then((t) => t.includes("n = 4") && t), "the second sample's text")).toBe(
+    expect(await until(() => user.outputText().then((t) => t.includes("n = 4") && t), "the second sample's text")).toBe(
       "20–23.5(–24) × (8–)8.1–9.2 μm, (n = 4, mean length = 21.8 ± 1.7, mean width = 8.7 ± 0.5, Q = 2.4–2.6, mean Q = 2.5 ± 0.1)",
     );
     await user.app.screenshot("e2e-two-samples");
   });
 
   it("renames the second sample through its native context menu", async () => {
-    expect(await user.chooseFromContextMenu(await chip("標本 2"), 1)).toBe("名前を変更");
+    expect(await user.chooseFromContextMenu(await user.chip("標本 2"), 1)).toBe("名前を変更");
     await until(
       () => user.app.execute<boolean>("const a = document.activeElement; return a?.tagName === 'INPUT' && a.value === '標本 2' && a.selectionStart === 0 && a.selectionEnd === a.value.length;"),
       "the rename field with its text selected",
     );
     user.type("Sample B");
     user.key("Return");
-    expect(await until(() => chips().then((c) => c[1]?.label === "Sample B" && c), "the new name")).toEqual([
+    expect(await until(() => user.chips().then((c) => c[1]?.label === "Sample B" && c), "the new name")).toEqual([
       { label: "標本 1", active: false },
       { label: "Sample B", active: true },
     ]);
   });
 
   it("deletes the second sample through its native context menu and selects the first again", async () => {
-    expect(await user.chooseFromContextMenu(await chip("Sample B"), 2)).toBe("標本を削除");
-    expect(await until(() => chips().then((c) => c.length === 1 && c), "one chip")).toEqual([{ label: "標本 1", active: true }]);
-    expect(await until(() => outputText().then((t) => t === workedExampleText && t), "the first sample's text")).toBe(workedExampleText);
+    expect(await user.chooseFromContextMenu(await user.chip("Sample B"), 2)).toBe("標本を削除");
+    expect(await until(() => user.chips().then((c) => c.length === 1 && c), "one chip")).toEqual([{ label: "標本 1", active: true }]);
+    expect(await until(() => user.outputText().then((t) => t === workedExampleText && t), "the first sample's text")).toBe(workedExampleText);
   });
 
   // The scatter plot's drawing in the dialog, as the page lays it out.

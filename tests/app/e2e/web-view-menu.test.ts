@@ -3,7 +3,8 @@
 // leaves the page and its data where they were.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { ElementRef } from "../harness/webdriver";
-import { haveScriptedHost, haveXclip, until, UserSession } from "./support";
+import { until } from "../harness";
+import { haveScriptedHost, haveXclip, UserSession } from "./support";
 
 const rows = "10\t5\n12\t6\n11\t5.5\n13\t6.1\n15\t7\n";
 
@@ -21,8 +22,7 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the web view's own context men
     await user?.stop();
   });
 
-  const lengths = () => user.app.execute<string[]>("return [...document.querySelectorAll('input[data-column=length]')].map((i) => i.value);");
-  const description = () => user.app.execute<string>("return document.querySelector('[data-testid=output-text]')?.textContent ?? '';");
+  const lengths = async () => (await user.rowValues()).map(([length]) => length);
 
   /** Right-clicks the element; answers the menu's new windows, or none when the host showed no menu. */
   async function rightClick(element: ElementRef): Promise<string[]> {
@@ -66,10 +66,10 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the web view's own context men
   }
 
   it("shows no menu on the description text, whatever is chosen", async () => {
-    const before = await description();
+    const before = await user.outputText();
     expect(before).toContain("n = 5");
     expect(await chooseEveryEntry("return document.querySelector('[data-testid=output-text]');", 6)).toBe(0);
-    expect(await description()).toBe(before);
+    expect(await user.outputText()).toBe(before);
     await user.app.screenshot("web-view-menu-after-text");
   });
 

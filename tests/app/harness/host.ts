@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { displayEnvironment } from "./display";
 import { artifactsFolder, hostBinary } from "./paths";
 import { spawnTied } from "./tied_process";
+import { until } from "./until";
 import { WebDriverClient, WebDriverSession } from "./webdriver";
 
 export interface HostCallResult {
@@ -38,6 +39,9 @@ export interface StartOptions {
   pageLoadStrategy?: "normal" | "eager" | "none";
 }
 
+// The harness's own waits look more often than a test's: start-up is timed (startupMs).
+const pollMs = 25;
+
 function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {
     const server = createServer();
@@ -48,16 +52,6 @@ function freePort(): Promise<number> {
       server.close(() => resolve(port));
     });
   });
-}
-
-async function until<T>(probe: () => Promise<T | undefined>, what: string, timeoutMs: number): Promise<T> {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await probe();
-    if (value !== undefined) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 25));
-  }
 }
 
 // The driver only starts a binary; this wrapper runs the host as its child and writes its exit
@@ -119,7 +113,7 @@ export class HostApp {
     });
     driver.stderr?.on("data", () => {});
     const client = new WebDriverClient(`http://127.0.0.1:${port}`);
-    await until(async () => ((await client.ready()) ? true : undefined), "WebKitWebDriver", 30_000);
+    await until(async () => ((await client.ready()) ? true : undefined), "WebKitWebDriver", 30_000, pollMs);
     const requested = performance.now();
     const created = await client.request<{ sessionId: string }>("POST", "/session", {
       capabilities: {
@@ -156,6 +150,7 @@ export class HostApp {
       },
       "the page",
       timeoutMs,
+      pollMs,
     );
     await this.scheduledWorkDone();
   }
@@ -325,6 +320,7 @@ export class HostApp {
         async () => (existsSync(file) ? Number(readFileSync(file, "utf8").trim()) : undefined),
         "the host to end",
         timeoutMs,
+        pollMs,
       );
     } catch {
       return undefined;

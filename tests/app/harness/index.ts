@@ -4,3 +4,4 @@ export { HostApp, HostRejection, type HostCallResult, type RawCallOptions } from
 export { displayEnvironment, virtualDisplay } from "./display";
 export { failingContextBinary, hostBinary, artifactsFolder, repositoryRoot } from "./paths";
 export { WebDriverSession, WebDriverClient, WebDriverError } from "./webdriver";
+export { until } from "./until";
