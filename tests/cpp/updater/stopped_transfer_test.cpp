@@ -1,10 +1,16 @@
 // A transfer that a silent server holds ends as soon as its worker is told to stop, and the
 // worker is joined: when the application ends, nothing of the updater runs on past it.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <stop_token>
+#include <string>
+#include <thread>
 
 #include "shell/core/worker_threads.hpp"
 #include "shell/sets/updater/http_client.hpp"
@@ -18,18 +24,36 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view kStopped = "the transfer was stopped because the application is ending";
 
+// The silence limit and one wait for the network both last an hour here, far beyond the test's
+// own limit, so only the stop's wake-up ends a held transfer in time.
+constexpr auto kLongWait = 1h;
+
+// Returns once the thread waits in poll(2) for longer than any test runs: the transfer has left
+// libcurl's short waits of the connection's start and waits for the network until woken. A stop
+// seen only when a wait ends would then run the test into its limit.
+void wait_until_in_a_long_poll(pid_t thread) {
+  const auto path = "/proc/self/task/" + std::to_string(thread) + "/syscall";
+  for (;;) {
+    std::ifstream state(path);
+    long number = -1;
+    std::string fds, count, timeout;
+    if (state >> number >> fds >> count >> timeout && number == SYS_poll &&
+        std::stoll(timeout, nullptr, 16) > std::chrono::milliseconds(30min).count())
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 class StoppedTransfer : public ::testing::Test {
  protected:
   void TearDown() override { std::filesystem::remove_all(scratch_); }
 
-  // The silence limit is a minute and one wait for the network an hour, so only the stop's own
-  // wake-up ends a held transfer before the test's limit: a stop seen only after a wait would
-  // run the test into it.
   HttpOptions http(std::stop_token stop) const {
     HttpOptions o;
     o.user_agent = "tolvane-ventrel-updater/1.0.3";
     o.ca_file = peer_.ca_file();
-    o.poll_interval = 1h;
+    o.stall_timeout = kLongWait;
+    o.poll_interval = kLongWait;
     o.stop = std::move(stop);
     return o;
   }
@@ -52,10 +76,14 @@ TEST_F(StoppedTransfer, AStopEndsATransferTheServerHoldsAndItsWorkerIsJoined) {
       return true;
     };
     shell::WorkerThreads workers;
+    std::atomic<pid_t> worker = 0;
     ASSERT_TRUE(workers.spawn([&, stop = workers.stop_token()] {
+      worker = gettid();
       answer = http_get(peer_.url(name), "application/octet-stream", http(stop), count);
     }));
     peer_.wait_for_stall(name);
+    while (worker == 0) std::this_thread::yield();
+    wait_until_in_a_long_poll(worker);
     workers.stop_and_join();
 
     ASSERT_TRUE(answer) << "the worker had not returned when the join did";
