@@ -226,6 +226,8 @@ TEST(CallDecoding, RefusesArgumentsOfMoreValuesThanAnyCallHolds) {
       {wide(kLimit / 2), "read"},
       {array(kLimit), "read"},
       {"{\"name\":\"" + std::string(3 * kLimit, ',') + std::string(kLimit, ':') + "\"}", "read"},
+      // An escaped quote does not end the string.
+      {"{\"name\":\"\\\"" + std::string(2 * kLimit, ',') + "\"}", "read"},
       {wide(kLimit / 2 + 1), refused},
       {array(kLimit + 1), refused},
       // Deep text that is also long is refused for its depth, as before.
