@@ -8,7 +8,7 @@ import { useOutputText } from "@/components/statistics/useOutputText";
 import { useStatistics } from "@/components/statistics/useStatistics";
 import { currentSampleIndexAtom, decimalPlacesAtom, samplesAtom } from "@/lib/state";
 import type { PageMode, SampleRow } from "@/lib/state";
-import { computeSampleStatistics, makeStatisticsTsv } from "@/lib/statistics";
+import { computeSampleStatistics, statisticsTsv } from "@/lib/statistics";
 import ChartsColumn from "./ChartsColumn";
 import { ResultCard } from "./ResultCard";
 import { useSettingVisibility } from "./useSettingVisibility";
@@ -48,13 +48,12 @@ export function OutputArea() {
     [statistics, current, decimals],
   );
   const outputText = useOutputText(selected);
-  const toTsv = useMemo(() => makeStatisticsTsv(), []);
   const { isShowSetting } = useSettingVisibility({ view, setView });
 
   const onCopy = useCallback(() => {
-    if (view === "table") writeClipboard(toTsv(selected));
+    if (view === "table") writeClipboard(statisticsTsv(selected));
     else if (view === "text") writeClipboard(outputText);
-  }, [view, toTsv, selected, outputText]);
+  }, [view, selected, outputText]);
 
   return (
     <div
