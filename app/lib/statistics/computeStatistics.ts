@@ -106,7 +106,8 @@ export function rawStatisticsOfValues(values: SampleValues): RawStatistics {
 /** A statistic from the unrounded intermediates of one measure; undefined when it needs a spread. */
 type Computation = (m: MeasureIntermediates) => number | undefined;
 
-// One entry per statistic row, and the record takes its field order from here.
+// One entry per statistic row. The record takes its field order from here (centre and quartiles,
+// then the spread), not from the table's order of rows.
 const computations: Record<RoundedStatisticKey, Computation> = {
   min: (m) => m.min,
   max: (m) => m.max,
