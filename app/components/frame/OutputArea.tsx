@@ -8,7 +8,7 @@ import { useOutputText } from "@/components/statistics/useOutputText";
 import { useStatistics } from "@/components/statistics/useStatistics";
 import { currentSampleIndexAtom, decimalPlacesAtom, samplesAtom } from "@/lib/state";
 import type { PageMode, SampleRow } from "@/lib/state";
-import { computeSampleStatistics, statisticsTsv } from "@/lib/statistics";
+import { computeSampleStatistics, makeStatisticsTsv } from "@/lib/statistics";
 import ChartsColumn from "./ChartsColumn";
 import { ResultCard } from "./ResultCard";
 import { useSettingVisibility } from "./useSettingVisibility";
@@ -50,10 +50,11 @@ export function OutputArea() {
   const outputText = useOutputText(selected);
   const { isShowSetting } = useSettingVisibility({ view, setView });
 
+  const toTsv = useMemo(() => makeStatisticsTsv(), []);
   const onCopy = useCallback(() => {
-    if (view === "table") writeClipboard(statisticsTsv(selected));
+    if (view === "table") writeClipboard(toTsv(selected));
     else if (view === "text") writeClipboard(outputText);
-  }, [view, selected, outputText]);
+  }, [view, toTsv, selected, outputText]);
 
   return (
     <div

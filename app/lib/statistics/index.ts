@@ -25,7 +25,7 @@ export {
 } from "./computeStatistics";
 export type { RawStatistics, SampleValues } from "./computeStatistics";
 export { buildOutputText, rangeText, intervalText, meanText, markMissing, splitMissingRuns } from "./outputText";
-export { formatTsvValues, statisticsTsv } from "./statisticsTsv";
+export { formatTsvValues, makeStatisticsTsv } from "./statisticsTsv";
 export { statisticRows, roundedStatisticKeys, correlationRow } from "./statisticRows";
 export type { StatisticRow, RoundedStatisticKey } from "./statisticRows";
 export {

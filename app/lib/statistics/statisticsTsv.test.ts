@@ -1,7 +1,9 @@
 import { describe, expect, it } from "vitest";
 import type { SampleRow } from "../state/types";
 import { computeSampleStatistics } from "./computeStatistics";
-import { formatTsvValues, statisticsTsv } from "./statisticsTsv";
+import { formatTsvValues, makeStatisticsTsv } from "./statisticsTsv";
+
+const statisticsTsv = makeStatisticsTsv();
 
 const lines = (rows: SampleRow[]) => statisticsTsv(computeSampleStatistics(rows, 1)).split("\n");
 

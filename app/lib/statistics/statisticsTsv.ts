@@ -9,7 +9,7 @@ export function formatTsvValues(triple: MeasureTriple | CorrelationTriple, perce
 }
 
 /** The tab-separated copy of one record's statistics, one line per row under a header line. */
-export function statisticsTsv(data: StatisticsData): string {
+function statisticsTsv(data: StatisticsData): string {
   const lines: string[][] = [["", "長さ", "幅", "Q値"]];
   for (const { key, copyLabel, percent } of statisticRows) {
     lines.push([copyLabel, ...formatTsvValues(data[key], percent)]);
@@ -17,4 +17,9 @@ export function statisticsTsv(data: StatisticsData): string {
   lines.push(["", "", "", ""]);
   lines.push([correlationRow.copyLabel, ...formatTsvValues(data.correlation)]);
   return lines.map((fields) => fields.join("\t")).join("\n");
+}
+
+/** The copy's formatter, as the output area takes it. */
+export function makeStatisticsTsv(): (data: StatisticsData) => string {
+  return statisticsTsv;
 }
