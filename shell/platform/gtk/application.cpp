@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "shell/core/ipc.hpp"
 #include "shell/core/origin.hpp"
@@ -28,8 +29,16 @@ Application::Application(ShellBuilder builder, Context context,
   dispatcher_ =
       std::make_unique<CommandDispatcher>(std::move(sets), std::move(router), *context_.authority);
   server_ = std::make_unique<RequestServer>(
-      *context_.assets, std::move(invoke_key), *dispatcher_, *this, queue_,
-      [this] { return page_loads_ ? page_loads_->current() : CallingPage{}; });
+      *context_.assets, std::move(invoke_key), *dispatcher_, *this, port_,
+      [this] { return page_loads_ ? page_loads_->current() : CallingPage{}; },
+      [this](std::function<void()> task) {
+        try {
+          spawn(std::move(task));
+          return true;
+        } catch (const std::exception&) {
+          return false;
+        }
+      });
 }
 
 Result<void> Application::build() {
