@@ -11,6 +11,7 @@
 #include "shell/core/test_commands.hpp"
 #include "shell/platform/event_loop.hpp"
 #include "shell/platform/gtk/web_view_setup.hpp"
+#include "shell/platform/own_process.hpp"
 #include "shell/platform/random_source.hpp"
 
 namespace tv::shell::gtk {
@@ -108,9 +109,8 @@ void Application::exit(int code) {
 
 void Application::restart() {
   queue_.post([this] {
-    g_autofree gchar* self = g_file_read_link("/proc/self/exe", nullptr);
-    if (self) {
-      gchar* argv[] = {self, nullptr};
+    if (auto self = platform::own_executable_path()) {
+      gchar* argv[] = {self->data(), nullptr};
       g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr);
     }
     end(0);
