@@ -91,7 +91,7 @@ void read_all(GTask* task, gpointer, gpointer data, GCancellable*) {
 }
 
 void on_read(GObject*, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
+  auto read = unbox<BodyRead>(data);
   g_task_propagate_boolean(G_TASK(result), nullptr);
   BodyDone done = std::move(read->done);
   Result<Bytes, BodyFailure> outcome = std::move(read->outcome);
@@ -107,7 +107,7 @@ void read_stream_async(GInputStream* stream, std::size_t limit, BodyDone done) {
     done(Bytes{});
     return;
   }
-  auto* read = new BodyRead{GObjectRef<GInputStream>::adopt(stream), limit, std::move(done)};
+  auto* read = box(BodyRead{GObjectRef<GInputStream>::adopt(stream), limit, std::move(done)});
   g_autoptr(GTask) task = g_task_new(nullptr, nullptr, &on_read, read);
   g_task_set_task_data(task, read, nullptr);
   g_task_run_in_thread(task, &read_all);
@@ -119,13 +119,9 @@ void read_body_async(WebKitURISchemeRequest* request, std::size_t limit, BodyDon
 
 void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
   // The bytes keep the body alive for as long as the web view reads them.
-  auto body = std::make_unique<Bytes>(std::move(response.body));
-  // Taken before the release below: the order of a call's arguments is not fixed.
-  void* data = body->data();
-  const std::size_t size = body->size();
-  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
-      data, size, [](gpointer owned) { std::unique_ptr<Bytes>(static_cast<Bytes*>(owned)); },
-      body.release());
+  auto* body = box(std::move(response.body));
+  g_autoptr(GBytes) bytes =
+      g_bytes_new_with_free_func(body->data(), body->size(), &free_boxed<Bytes>, body);
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
   g_autoptr(WebKitURISchemeResponse) answer =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));

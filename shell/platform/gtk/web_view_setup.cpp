@@ -80,10 +80,9 @@ Result<WebKitWebView*> create_web_view(const WebViewSetup& setup) {
   if (automated) {
     webkit_web_context_set_automation_allowed(web_context, TRUE);
     // The context owns the record from here and drops it when it goes.
-    auto* automation = std::make_unique<Automation>(Automation{setup.package, webview}).release();
-    g_object_set_data_full(G_OBJECT(web_context), "tv-automation", automation, [](gpointer data) {
-      std::unique_ptr<Automation>(static_cast<Automation*>(data));
-    });
+    auto* automation = box(Automation{setup.package, webview});
+    g_object_set_data_full(G_OBJECT(web_context), "tv-automation", automation,
+                           &free_boxed<Automation>);
     g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started),
                      automation);
   }
