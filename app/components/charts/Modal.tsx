@@ -21,9 +21,6 @@ export interface ModalProps {
   exportable?: boolean;
 }
 
-/** Time for the capturing look to be laid out before the picture is taken. */
-const captureDelay = 100;
-
 /** The chart enlarged over the whole window, with its editable title and the export menu. */
 export default function Modal({ isOpen, onClose, title, titleKey, children, actions, exportable }: ModalProps) {
   const [isCapturing, setIsCapturing] = useState(false);
@@ -42,24 +39,27 @@ export default function Modal({ isOpen, onClose, title, titleKey, children, acti
     };
   }, [isOpen, onClose]);
 
-  const handleSaveJpeg = () => {
-    setIsCapturing(true);
-    setTimeout(() => {
-      const root = document.getElementById("modal-root");
-      if (!root) {
-        // Closed during the wait: nothing to picture.
-        setIsCapturing(false);
-        return;
-      }
-      captureElement(root)
-        .then((canvas) => {
-          const dataUrl = canvas.toDataURL("image/jpeg");
-          saveJpegFile(dataUrl, `${generateFileName()}.jpg`).catch(() => {});
-        })
-        .catch((error: unknown) => console.error(error))
-        .finally(() => setIsCapturing(false));
-    }, captureDelay);
-  };
+  const handleSaveJpeg = () => setIsCapturing(true);
+
+  // The picture is taken once the capturing look is in the document: after the drawing that
+  // brings it. A dialog closed before the picture is done saves nothing.
+  useEffect(() => {
+    if (!isCapturing) return;
+    const root = document.getElementById("modal-root");
+    if (!root) {
+      // eslint-disable-next-line react-hooks/set-state-in-effect -- closed before the look was drawn: nothing to picture
+      setIsCapturing(false);
+      return;
+    }
+    captureElement(root)
+      .then((canvas) => {
+        if (!root.isConnected) return;
+        const dataUrl = canvas.toDataURL("image/jpeg");
+        saveJpegFile(dataUrl, `${generateFileName()}.jpg`).catch(() => {});
+      })
+      .catch((error: unknown) => console.error(error))
+      .finally(() => setIsCapturing(false));
+  }, [isCapturing, generateFileName]);
 
   if (!isOpen) return null;
 
