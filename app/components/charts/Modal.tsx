@@ -41,24 +41,35 @@ export default function Modal({ isOpen, onClose, title, titleKey, children, acti
 
   const handleSaveJpeg = () => setIsCapturing(true);
 
-  // The picture is taken once the capturing look is in the document: after the drawing that
-  // brings it. A dialog closed before the picture is done saves nothing.
+  // The picture is taken once the capturing look is on screen: after the frame that lays it out,
+  // in which the charts follow their containers' sizes in that look. A dialog closed before the
+  // picture is done saves nothing.
   useEffect(() => {
     if (!isCapturing) return;
-    const root = document.getElementById("modal-root");
-    if (!root) {
-      // eslint-disable-next-line react-hooks/set-state-in-effect -- closed before the look was drawn: nothing to picture
-      setIsCapturing(false);
-      return;
-    }
-    captureElement(root)
-      .then((canvas) => {
-        if (!root.isConnected) return;
-        const dataUrl = canvas.toDataURL("image/jpeg");
-        saveJpegFile(dataUrl, `${generateFileName()}.jpg`).catch(() => {});
-      })
-      .catch((error: unknown) => console.error(error))
-      .finally(() => setIsCapturing(false));
+    let next: ReturnType<typeof setTimeout> | undefined;
+    const capture = () => {
+      const root = document.getElementById("modal-root");
+      if (!root) {
+        setIsCapturing(false);
+        return;
+      }
+      captureElement(root)
+        .then((canvas) => {
+          if (!root.isConnected) return;
+          const dataUrl = canvas.toDataURL("image/jpeg");
+          saveJpegFile(dataUrl, `${generateFileName()}.jpg`).catch(() => {});
+        })
+        .catch((error: unknown) => console.error(error))
+        .finally(() => setIsCapturing(false));
+    };
+    // A task queued from a frame callback runs once that frame has been laid out and drawn.
+    const frame = requestAnimationFrame(() => {
+      next = setTimeout(capture, 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(next);
+    };
   }, [isCapturing, generateFileName]);
 
   if (!isOpen) return null;

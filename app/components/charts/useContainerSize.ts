@@ -1,6 +1,7 @@
 "use client";
 
 import { useCallback, useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import type { PageMode } from "@/lib/state";
 
 export interface ContainerSize {
@@ -48,11 +49,13 @@ export function useContainerSize({ mode, defaultSize = zeroSize, debounceDelay =
     window.addEventListener("resize", onResize);
     // The window's resize event comes before the size changes it causes are observed, so a
     // change seen while a resize burst is pending is left to the burst's one measurement.
+    // Observations arrive after layout and before paint; drawing at once there means that no
+    // frame (and no picture of the dialog taken after it) shows the drawing at its old size.
     const element = containerRef.current;
     const observer =
       element && typeof ResizeObserver !== "undefined"
         ? new ResizeObserver(() => {
-            if (pending === undefined) measure();
+            if (pending === undefined) flushSync(measure);
           })
         : undefined;
     if (element) observer?.observe(element);

@@ -1,19 +1,11 @@
 /**
  * Ref callback of an editor field that appears to be typed into at once: the field takes the
- * focus with its whole text selected as soon as it is in the document. A field that appears
- * while the web view does not hold the keyboard (a native menu that started the edit is still
- * closing) takes it again when the window gets the keyboard back, unless it has it by then.
+ * focus with its whole text selected in the same commit that puts it in the document, so no
+ * key typed after it shows can miss it. (A field focused while a native menu still holds the
+ * keyboard keeps the focus and the selection when the keyboard comes back.)
  */
-export function focusWhenShown(field: HTMLInputElement | null): (() => void) | undefined {
-  if (!field) return undefined;
-  const take = () => {
-    field.focus();
-    field.select();
-  };
-  take();
-  const onWindowFocus = () => {
-    if (field.isConnected && document.activeElement !== field) take();
-  };
-  window.addEventListener("focus", onWindowFocus);
-  return () => window.removeEventListener("focus", onWindowFocus);
+export function focusWhenShown(field: HTMLInputElement | null): void {
+  if (!field) return;
+  field.focus();
+  field.select();
 }
