@@ -46,6 +46,11 @@ describe("the copy button's click label", () => {
       };
       requestAnimationFrame(sample);
     });
+    // As a person does: the pointer rests on the button, its label shows, then the click.
+    await page.hover("button[aria-label=コピー]");
+    await expect
+      .poll(() => page.evaluate(() => [...document.querySelectorAll<HTMLElement>("[role=tooltip]")].some((l) => l.textContent === "コピー" && l.style.opacity === "1")))
+      .toBe(true);
     await page.click("button[aria-label=コピー]");
     // Shown, then gone after its time (the pointer stays over the button, so nothing comes back).
     await expect
