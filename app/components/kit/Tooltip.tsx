@@ -91,17 +91,9 @@ export default function Tooltip({
     return true;
   }, [padding, position]);
 
-  // Only the latest request shows the label, so an earlier one still waiting cannot show it
-  // placed for a text that is about to change.
-  const showRequest = useRef(0);
   const placeAndShow = useCallback(() => {
-    const request = ++showRequest.current;
     afterTwoFrames(() => {
-      // The glyphs laid out by then ask for their fonts; a label placed before a font arrives
-      // would change its size and move while shown.
-      void document.fonts.ready.then(() => {
-        if (request === showRequest.current && placeLabel()) setShown(true);
-      });
+      if (placeLabel()) setShown(true);
     });
   }, [afterTwoFrames, placeLabel]);
 

@@ -46,6 +46,17 @@ describe("the copy button's click label", () => {
       };
       requestAnimationFrame(sample);
     });
+    // The label's glyphs in their own fonts first: a font arriving while the label shows changes
+    // its size, and the label is placed again for it.
+    await page.evaluate(async () => {
+      const probe = document.createElement("div");
+      probe.style.fontSize = "var(--tn-font-xs)";
+      document.body.append(probe);
+      const style = getComputedStyle(probe);
+      const font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+      probe.remove();
+      await document.fonts.load(font, "コピーしました!").catch(() => undefined);
+    });
     // As a person does: the pointer rests on the button, its label shows, then the click.
     await page.hover("button[aria-label=コピー]");
     await expect
