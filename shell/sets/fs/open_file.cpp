@@ -1,11 +1,5 @@
 #include "shell/sets/fs/open_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "shell/sets/fs/file_writer.hpp"
 
 namespace tv::sets {
@@ -33,38 +27,27 @@ shell::Result<std::shared_ptr<OpenFile>> OpenFile::open(const std::string& path,
     if (!v) return shell::unexpected(std::move(v.error()));
     values[i] = *v;
   }
-  auto [read, write, append, truncate, create, create_new] =
-      std::tuple{values[0], values[1], values[2], values[3], values[4], values[5]};
   // Without any access option a file is opened for reading, as the page's own API does.
-  if (!read && !write && !append) read = true;
-  const bool writes = write || append;
-  int flags = O_CLOEXEC | (read && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
-  if (append) flags |= O_APPEND;
-  if (truncate) flags |= O_TRUNC;
-  if (create_new) {
-    flags |= O_CREAT | O_EXCL;
-  } else if (create) {
-    flags |= O_CREAT;
-  }
-  mode_t mode = 0666;
+  shell::platform::FileOpening how{.read = values[0],
+                                   .write = values[1],
+                                   .append = values[2],
+                                   .truncate = values[3],
+                                   .create = values[4],
+                                   .create_new = values[5]};
   if (const auto it = o.find("mode"); it != o.end() && !it->is_null()) {
     if (!it->is_number_unsigned() || it->get<std::uint64_t>() > 07777) {
       return shell::unexpected(std::string("option mode must be a permission number"));
     }
-    mode = static_cast<mode_t>(it->get<std::uint32_t>());
+    how.mode = it->get<std::uint32_t>();
   }
-  const int fd = ::open(path.c_str(), flags, mode);
-  if (fd < 0) {
-    return shell::unexpected("failed to open file at path: " + path + ": " + std::strerror(errno));
-  }
-  return std::shared_ptr<OpenFile>(new OpenFile(fd, path));
+  auto file = shell::platform::SystemFile::open(path, how);
+  if (!file) return shell::unexpected("failed to open file at path: " + path + ": " + file.error());
+  return std::shared_ptr<OpenFile>(new OpenFile(std::move(*file), path));
 }
-
-OpenFile::~OpenFile() { ::close(fd_); }
 
 shell::Result<void> OpenFile::write_all(const std::uint8_t* data, std::size_t size) {
   std::lock_guard lock(mutex_);
-  return write_to_descriptor(fd_, path_, data, size);
+  return write_to_file(file_, path_, data, size);
 }
 
 }  // namespace tv::sets
