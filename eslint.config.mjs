@@ -37,6 +37,25 @@ export default defineConfig([
     },
   },
   {
+    // The statistics are reached through their index only, so that what the module offers is
+    // the one list there; its own files import each other directly.
+    files: ["app/**", "tests/**"],
+    ignores: ["app/lib/statistics/**"],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          patterns: [
+            {
+              group: ["@/lib/statistics/*", "**/lib/statistics/*", "../statistics/*"],
+              message: 'Import from "@/lib/statistics", its index.',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
     // The tests drive the page from Node; their `use…` helpers are vitest set-up, not React hooks.
     files: ["tests/**"],
     rules: { "react-hooks/rules-of-hooks": "off" },

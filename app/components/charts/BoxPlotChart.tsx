@@ -3,8 +3,8 @@
 import { memo, useState } from "react";
 import { VictoryAxis, VictoryBoxPlot, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors } from "@/lib/state";
-import type { StatisticsData } from "@/lib/statistics/types";
-import { measureKeys } from "@/lib/statistics/types";
+import type { StatisticsData } from "@/lib/statistics";
+import { measureKeys } from "@/lib/statistics";
 import { ChartPanelFrame, MeasurePanel } from "./ChartPanelFrame";
 import { toBoxDatum, type BoxDatum } from "./chartData";
 import {

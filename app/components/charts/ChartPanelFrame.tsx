@@ -2,7 +2,7 @@
 
 import clsx from "clsx";
 import type { ReactNode, RefObject } from "react";
-import type { MeasureKey } from "@/lib/statistics/types";
+import type { MeasureKey } from "@/lib/statistics";
 import ChartLegend from "./ChartLegend";
 import { panelTitles } from "./chartFrame";
 import styles from "./chart.module.css";

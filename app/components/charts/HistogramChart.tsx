@@ -4,7 +4,7 @@ import { useAtomValue } from "jotai";
 import { memo } from "react";
 import { VictoryArea, VictoryAxis, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors, samplesAtom } from "@/lib/state";
-import { measureKeys } from "@/lib/statistics/types";
+import { measureKeys } from "@/lib/statistics";
 import { ChartPanelFrame, MeasurePanel } from "./ChartPanelFrame";
 import {
   axisStyle,

@@ -4,7 +4,7 @@ import { useAtomValue } from "jotai";
 import { memo, useMemo } from "react";
 import { VictoryAxis, VictoryChart, VictoryTheme } from "victory";
 import { sampleColors, samplesAtom } from "@/lib/state";
-import type { StatisticsData } from "@/lib/statistics/types";
+import type { StatisticsData } from "@/lib/statistics";
 import { ChartPanelFrame } from "./ChartPanelFrame";
 import { scatterLayout } from "./chartData";
 import { axisStyle, framePadding, scatterDomainPadding, type ChartProps } from "./chartFrame";

@@ -1,7 +1,6 @@
 import type { Sample } from "@/lib/state";
-import type { MeasureKey, StatisticsData } from "@/lib/statistics/types";
-import { measureKeys } from "@/lib/statistics/types";
-import { cachedSampleValues } from "@/lib/statistics";
+import type { MeasureKey, StatisticsData } from "@/lib/statistics";
+import { cachedSampleValues, measureKeys } from "@/lib/statistics";
 import { perRows } from "./perRows";
 
 export interface Point {

@@ -1,5 +1,5 @@
 import type { PageMode } from "@/lib/state";
-import type { MeasureKey } from "@/lib/statistics/types";
+import type { MeasureKey } from "@/lib/statistics";
 
 export interface ChartProps {
   mode?: PageMode;

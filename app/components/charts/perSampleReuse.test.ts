@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Sample, SampleRow } from "@/lib/state";
-import type { StatisticsData } from "@/lib/statistics/types";
+import type { StatisticsData } from "@/lib/statistics";
 import { pointsExtent, scatterLayout } from "./chartData";
 import { dataDomain } from "./chartFrame";
 

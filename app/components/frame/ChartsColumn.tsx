@@ -9,7 +9,7 @@ import HistogramChart from "@/components/charts/HistogramChart";
 import Modal from "@/components/charts/Modal";
 import ScatterChart from "@/components/charts/ScatterChart";
 import { chartTitlesAtom, type ChartKey, type PageMode } from "@/lib/state";
-import type { StatisticsData } from "@/lib/statistics/types";
+import type { StatisticsData } from "@/lib/statistics";
 import Card from "@/components/kit/Card";
 import Tooltip from "@/components/kit/Tooltip";
 import styles from "./ChartsColumn.module.css";

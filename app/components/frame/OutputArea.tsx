@@ -48,9 +48,9 @@ export function OutputArea() {
     [statistics, current, decimals],
   );
   const outputText = useOutputText(selected);
-  const toTsv = useMemo(() => makeStatisticsTsv(), []);
   const { isShowSetting } = useSettingVisibility({ view, setView });
 
+  const toTsv = useMemo(() => makeStatisticsTsv(), []);
   const onCopy = useCallback(() => {
     if (view === "table") writeClipboard(toTsv(selected));
     else if (view === "text") writeClipboard(outputText);

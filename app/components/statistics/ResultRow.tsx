@@ -1,6 +1,6 @@
 import clsx from "clsx";
 import table from "@/components/kit/Table.module.css";
-import { formatValue } from "@/lib/statistics";
+import { formatCell } from "@/lib/statistics";
 import type { StatValue } from "@/lib/statistics";
 import styles from "./ResultTable.module.css";
 
@@ -16,16 +16,13 @@ interface ResultRowProps {
 }
 
 /** Numbers get the row's suffix; markers and blanks are shown as they are. */
-const cellText = (value: CellValue, suffix = "") =>
-  typeof value === "number" ? formatValue(value) + suffix : value;
-
 export function ResultRow({ label, length, width, qValue, suffix, className }: ResultRowProps) {
   return (
     <div className={clsx(table.row, styles.row, className)}>
       <div className={clsx(styles.cell, table.id, styles.label)}>{label}</div>
-      <div className={styles.cell}>{cellText(length, suffix)}</div>
-      <div className={styles.cell}>{cellText(width, suffix)}</div>
-      <div className={clsx(styles.cell, table.q, styles.q)}>{cellText(qValue, suffix)}</div>
+      <div className={styles.cell}>{formatCell(length, suffix)}</div>
+      <div className={styles.cell}>{formatCell(width, suffix)}</div>
+      <div className={clsx(styles.cell, table.q, styles.q)}>{formatCell(qValue, suffix)}</div>
     </div>
   );
 }

@@ -2,7 +2,7 @@ import clsx from "clsx";
 import { useScrollShadow } from "@/components/kit/useScrollShadow";
 import table from "@/components/kit/Table.module.css";
 import { TableHeader } from "@/components/kit/TableHeader";
-import { correlationRowLabel, resultRows } from "@/lib/statistics";
+import { correlationRow, percentSign, statisticRows } from "@/lib/statistics";
 import type { StatisticsData } from "@/lib/statistics";
 import { ResultRow } from "./ResultRow";
 import styles from "./ResultTable.module.css";
@@ -19,7 +19,7 @@ export function ResultTable({ statisticsData }: ResultTableProps) {
       <TableHeader className={styles.row} />
       <div className={table.tbody}>
         <div ref={ref} className={table.tbodycontent}>
-          {resultRows.map(({ label, key, suffix }) => {
+          {statisticRows.map(({ key, label, percent }) => {
             const triple = statisticsData[key];
             return (
               <ResultRow
@@ -28,12 +28,12 @@ export function ResultTable({ statisticsData }: ResultTableProps) {
                 length={triple.length}
                 width={triple.width}
                 qValue={triple.q}
-                suffix={suffix}
+                suffix={percent ? percentSign : undefined}
               />
             );
           })}
           <ResultRow
-            label={correlationRowLabel}
+            label={correlationRow.label}
             length={statisticsData.correlation.length}
             width=" "
             qValue=" "

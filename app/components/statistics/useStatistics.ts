@@ -1,17 +1,8 @@
 import { useAtomValue } from "jotai";
 import { useMemo } from "react";
-import { computeStatistics } from "../../lib/statistics";
-import type { StatisticsData } from "../../lib/statistics";
-import { decimalPlacesAtom, samplesAtom } from "../../lib/state";
-
-export type {
-  StatisticsData,
-  MeasureKey,
-  MeasureTriple,
-  StatValue,
-  FiveNumberSummary,
-  MeanSdSummary,
-} from "../../lib/statistics";
+import { decimalPlacesAtom, samplesAtom } from "@/lib/state";
+import { computeStatistics } from "@/lib/statistics";
+import type { StatisticsData } from "@/lib/statistics";
 
 /** One record per sample in sample order, rebuilt exactly when the samples or the decimals change. */
 export function useStatistics(): StatisticsData[] {

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { SampleRow } from "../state/types";
 import { computeSampleStatistics, computeStatistics } from "./computeStatistics";
-import { roundedStatisticKeys } from "./types";
-import type { MeasureTriple, RoundedStatisticKey, StatisticsData } from "./types";
+import { roundedStatisticKeys, type RoundedStatisticKey } from "./statisticRows";
+import type { MeasureTriple, StatisticsData } from "./types";
 
 const workedExample: SampleRow[] = [
   ["10", "5"],

@@ -13,15 +13,14 @@ import {
   sampleVariance,
   standardError,
 } from "./rules";
+import type { RoundedStatisticKey } from "./statisticRows";
 import {
   MISSING,
   measureKeys,
-  roundedStatisticKeys,
   type FiveNumberSummary,
   type MeanSdSummary,
   type MeasureKey,
-  type MeasureTriple,
-  type RoundedStatisticKey,
+  type RoundedStatistics,
   type StatValue,
   type StatisticsData,
 } from "./types";
@@ -104,43 +103,49 @@ export function rawStatisticsOfValues(values: SampleValues): RawStatistics {
   return raw;
 }
 
-/** Fields derived from the unrounded intermediates; spread fields only from 3 values on. */
-function derivedFields(m: MeasureIntermediates): Record<RoundedStatisticKey, number | undefined> {
-  const s = m.spread;
-  return {
-    min: m.min,
-    max: m.max,
-    mean: m.mean,
-    median: m.median,
-    q1: m.q1,
-    q3: m.q3,
-    iqr: m.q3 - m.q1,
-    qd: (m.q3 - m.q1) / 2,
-    variance: s?.variance,
-    sd: s?.sd,
-    se: s?.se,
-    cv: s && coefficientOfVariation(m.mean, s.sd),
-    min_sd: s && m.mean - s.sd,
-    max_sd: s && m.mean + s.sd,
-    min_95: s && ciLower(m.mean, s.se),
-    max_95: s && ciUpper(m.mean, s.se),
-  };
-}
+/** A statistic from the unrounded intermediates of one measure; undefined when it needs a spread. */
+type Computation = (m: MeasureIntermediates) => number | undefined;
+
+// One entry per statistic row. The record takes its field order from here (centre and quartiles,
+// then the spread), not from the table's order of rows.
+const computations: Record<RoundedStatisticKey, Computation> = {
+  min: (m) => m.min,
+  max: (m) => m.max,
+  mean: (m) => m.mean,
+  median: (m) => m.median,
+  q1: (m) => m.q1,
+  q3: (m) => m.q3,
+  iqr: (m) => m.q3 - m.q1,
+  qd: (m) => (m.q3 - m.q1) / 2,
+  variance: ({ spread }) => spread?.variance,
+  sd: ({ spread }) => spread?.sd,
+  se: ({ spread }) => spread?.se,
+  cv: ({ mean, spread }) => spread && coefficientOfVariation(mean, spread.sd),
+  min_sd: ({ mean, spread }) => spread && mean - spread.sd,
+  max_sd: ({ mean, spread }) => spread && mean + spread.sd,
+  min_95: ({ mean, spread }) => spread && ciLower(mean, spread.se),
+  max_95: ({ mean, spread }) => spread && ciUpper(mean, spread.se),
+};
+
+const recordKeys = Object.keys(computations) as RoundedStatisticKey[];
 
 export function roundStatistics(raw: RawStatistics, decimals: number): StatisticsData {
-  const fields = {} as Record<RoundedStatisticKey, MeasureTriple>;
-  for (const key of roundedStatisticKeys) fields[key] = { length: MISSING, width: MISSING, q: MISSING };
+  const rounded = (k: MeasureKey, compute: Computation): StatValue => {
+    const m = raw.measures[k];
+    const value = m && compute(m);
+    return value === undefined ? MISSING : roundTo(value, decimals);
+  };
+  const fields = {} as RoundedStatistics;
+  for (const key of recordKeys) {
+    const compute = computations[key];
+    fields[key] = { length: rounded("length", compute), width: rounded("width", compute), q: rounded("q", compute) };
+  }
+
   const boxPlotRaw: Partial<Record<MeasureKey, FiveNumberSummary>> = {};
   const meanSdRaw: Partial<Record<MeasureKey, MeanSdSummary>> = {};
-
   for (const k of measureKeys) {
     const m = raw.measures[k];
     if (!m) continue;
-    const derived = derivedFields(m);
-    for (const key of roundedStatisticKeys) {
-      const value = derived[key];
-      if (value !== undefined) fields[key][k] = roundTo(value, decimals);
-    }
     const sd = m.spread?.sd ?? 0;
     boxPlotRaw[k] = { min: m.min, q1: m.q1, median: m.median, q3: m.q3, max: m.max };
     meanSdRaw[k] = { min: m.min, minSd: m.mean - sd, mean: m.mean, maxSd: m.mean + sd, max: m.max };
@@ -151,22 +156,7 @@ export function roundStatistics(raw: RawStatistics, decimals: number): Statistic
     n: raw.n,
     isOnlyLengths: raw.isOnlyLengths,
     isOnlyWidths: raw.isOnlyWidths,
-    min: fields.min,
-    max: fields.max,
-    mean: fields.mean,
-    median: fields.median,
-    q1: fields.q1,
-    q3: fields.q3,
-    iqr: fields.iqr,
-    qd: fields.qd,
-    variance: fields.variance,
-    sd: fields.sd,
-    se: fields.se,
-    cv: fields.cv,
-    min_sd: fields.min_sd,
-    max_sd: fields.max_sd,
-    min_95: fields.min_95,
-    max_95: fields.max_95,
+    ...fields,
     correlation: { length: correlation, width: " ", q: " " },
     boxPlotRaw,
     meanSdRaw,

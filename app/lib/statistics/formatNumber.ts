@@ -12,3 +12,11 @@ export function formatNumber(value: number): string {
 export function formatValue(value: StatValue | " "): string {
   return typeof value === "number" ? formatNumber(value) : value;
 }
+
+/** What follows each number of a percentage row. */
+export const percentSign = "%";
+
+/** A cell of the table or the copy: a number printed with the row's suffix; markers and blanks without. */
+export function formatCell(value: StatValue | " ", suffix = ""): string {
+  return typeof value === "number" ? formatNumber(value) + suffix : value;
+}

@@ -1,11 +1,10 @@
 export * from "./types";
 export { roundTo } from "./roundTo";
-export { formatNumber, formatValue } from "./formatNumber";
+export { formatNumber, formatValue, formatCell, percentSign } from "./formatNumber";
 export {
   mean,
   minimum,
   maximum,
-  quantile,
   quantiles,
   sampleVariance,
   sampleStandardDeviation,
@@ -26,9 +25,9 @@ export {
 } from "./computeStatistics";
 export type { RawStatistics, SampleValues } from "./computeStatistics";
 export { buildOutputText, rangeText, intervalText, meanText, markMissing, splitMissingRuns } from "./outputText";
-export { formatTsvValues, statisticsTsv, makeStatisticsTsv } from "./statisticsTsv";
-export { resultRows, correlationRowLabel } from "./resultRows";
-export type { ResultRowDefinition } from "./resultRows";
+export { formatTsvValues, makeStatisticsTsv } from "./statisticsTsv";
+export { statisticRows, roundedStatisticKeys, correlationRow } from "./statisticRows";
+export type { StatisticRow, RoundedStatisticKey } from "./statisticRows";
 export {
   outputItemLabels,
   outputItemsPreset,

@@ -94,10 +94,6 @@ export function quantiles(values: readonly number[], ps: readonly number[]): num
   });
 }
 
-export function quantile(values: readonly number[], p: number): number {
-  return quantiles(values, [p])[0];
-}
-
 /** Places every order statistic of `positions` where a full sort would put it. */
 function selectPositions(arr: number[], positions: number[], lo: number, hi: number, left: number, right: number) {
   if (lo > hi || left > right) return;

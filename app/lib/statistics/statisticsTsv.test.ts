@@ -3,12 +3,13 @@ import type { SampleRow } from "../state/types";
 import { computeSampleStatistics } from "./computeStatistics";
 import { formatTsvValues, makeStatisticsTsv } from "./statisticsTsv";
 
-const tsv = makeStatisticsTsv();
-const lines = (rows: SampleRow[]) => tsv(computeSampleStatistics(rows, 1)).split("\n");
+const statisticsTsv = makeStatisticsTsv();
+
+const lines = (rows: SampleRow[]) => statisticsTsv(computeSampleStatistics(rows, 1)).split("\n");
 
 describe("tab-separated copy", () => {
   it("of the worked example is these 19 lines", () => {
-    const text = tsv(
+    const text = statisticsTsv(
       computeSampleStatistics(
         [
           ["10", "5"],

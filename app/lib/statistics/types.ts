@@ -1,3 +1,5 @@
+import type { RoundedStatisticKey } from "./statisticRows";
+
 export type MeasureKey = "length" | "width" | "q";
 
 export const measureKeys: readonly MeasureKey[] = ["length", "width", "q"];
@@ -34,51 +36,17 @@ export interface MeanSdSummary {
   max: number;
 }
 
-export interface StatisticsData {
+/** The rounded statistics that hold one value per measure, one field per statistic row. */
+export type RoundedStatistics = Record<RoundedStatisticKey, MeasureTriple>;
+
+/** The engine writes its fields in this order: counts and flags, the rounded statistics, the rest. */
+export interface StatisticsData extends RoundedStatistics {
   n: number;
   isOnlyLengths: boolean;
   isOnlyWidths: boolean;
-  min: MeasureTriple;
-  max: MeasureTriple;
-  mean: MeasureTriple;
-  median: MeasureTriple;
-  q1: MeasureTriple;
-  q3: MeasureTriple;
-  iqr: MeasureTriple;
-  qd: MeasureTriple;
-  variance: MeasureTriple;
-  sd: MeasureTriple;
-  se: MeasureTriple;
-  cv: MeasureTriple;
-  min_sd: MeasureTriple;
-  max_sd: MeasureTriple;
-  min_95: MeasureTriple;
-  max_95: MeasureTriple;
   correlation: CorrelationTriple;
   /** Unrounded, present only for the measures that have values. */
   boxPlotRaw: Partial<Record<MeasureKey, FiveNumberSummary>>;
   /** Unrounded, present only for the measures that have values. */
   meanSdRaw: Partial<Record<MeasureKey, MeanSdSummary>>;
 }
-
-/** The rounded statistics that hold one value per measure, in the record's order. */
-export const roundedStatisticKeys = [
-  "min",
-  "max",
-  "mean",
-  "median",
-  "q1",
-  "q3",
-  "iqr",
-  "qd",
-  "variance",
-  "sd",
-  "se",
-  "cv",
-  "min_sd",
-  "max_sd",
-  "min_95",
-  "max_95",
-] as const;
-
-export type RoundedStatisticKey = (typeof roundedStatisticKeys)[number];
