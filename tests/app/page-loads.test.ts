@@ -207,4 +207,34 @@ describe.skipIf(!existsSync(pageTestHost))("page loads in the running applicatio
     // the calls freed); the host gives it back once the page has gone.
     await until(() => residentMiB() < baselineMemory + 40, `the host's memory to come back near ${Math.round(baselineMemory)} MiB`);
   });
+
+  it("gives back the memory of calls with large bodies and answers once the page is gone", { timeout: 600_000 }, async () => {
+    rmSync(join(routes, "latest.json.json"), { force: true });
+    await reload();
+    await app.settled();
+    const baselineMemory = residentMiB();
+    // Large texts and objects of many small values, each decoded and answered away from the main
+    // thread, several at once and round after round, as a busy page sends them.
+    await app.execute(
+      `const ipc = window.__TV_IPC__;
+      window.__large = 0;
+      const wide = (round, i) => {
+        const args = { name: "wide " + round + " " + i };
+        for (let k = 0; k < 150000; k++) args["k" + k] = k;
+        return args;
+      };
+      const batch = (round) => Promise.all(Array.from({ length: 6 }, (_, i) =>
+        ipc.invoke("greet", i % 2 ? wide(round, i) : { name: String(round * 10 + i).repeat(1000000) })
+          .then(() => window.__large++)));
+      (async () => { for (let round = 0; round < 8; round++) await batch(round); })().catch((e) => { window.__large = String(e); });`,
+    );
+    await until(async () => {
+      const answered = await app.execute<number | string>("return window.__large;");
+      if (typeof answered === "string") throw new Error(answered);
+      return answered === 48;
+    }, "48 calls with large bodies", 300_000);
+    await reload();
+    await app.settled();
+    await until(() => residentMiB() < baselineMemory + 40, `the host's memory to come back near ${Math.round(baselineMemory)} MiB`);
+  });
 });

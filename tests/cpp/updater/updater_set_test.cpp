@@ -293,6 +293,16 @@ TEST_F(UpdaterSet, BadHandlesAreRefused) {
     EXPECT_EQ(answer.kind, Answer::Kind::error);
     EXPECT_EQ(answer.value, text) << args.dump();
   }
+  // An id of 2^32 or more never stands for the pending update whose id it is modulo 2^32.
+  for (const char* command : {"download", "install", "download_and_install"}) {
+    for (const std::uint64_t sent : {1ull << 32, (1ull << 32) + rid.get<std::uint64_t>()}) {
+      auto answer = call(*set, command, {{"onEvent", {{"__channel__", 9u}}}, {"rid", sent}});
+      EXPECT_EQ(answer.value, "invalid args `rid` for command `" + std::string(command) +
+                                  "`: invalid type: integer `" + std::to_string(sent) +
+                                  "`, expected u32");
+    }
+  }
+  EXPECT_FALSE(app_.exit_code);
 }
 
 TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {
