@@ -7,7 +7,8 @@ namespace tv::shell::platform {
 // Test-only hosts hear when a call reaches each step on the main thread (its request handed over
 // by the web view, its body read, its arguments decoded, its answer handed back), with the bytes
 // at that step and the request it is about, so that a test can tell the host's own time from the
-// web view's. Defined only in the test-only hosts; elsewhere the weak declaration leaves it absent.
+// web view's. Defined only in the test-only hosts (tests/hosts); elsewhere the weak declaration
+// leaves it absent.
 __attribute__((weak)) void report_call_stage(const void* request, const char* stage,
                                              std::size_t bytes);
 
