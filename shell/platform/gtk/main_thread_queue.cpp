@@ -15,12 +15,20 @@ void MainThreadQueue::post(std::function<void()> task) {
 
 int MainThreadQueue::drain(void* self) {
   auto* queue = static_cast<MainThreadQueue*>(self);
-  while (true) {
+  const gint64 slice_end = g_get_monotonic_time() + kSliceMicroseconds;
+  for (int ran = 0;; ++ran) {
     std::function<void()> task;
     {
       std::lock_guard lock(queue->mutex_);
       if (queue->tasks_.empty()) {
         queue->scheduled_ = false;
+        return G_SOURCE_REMOVE;
+      }
+      if (ran == kSliceTasks || g_get_monotonic_time() >= slice_end) {
+        // A source of default priority that stays ready would keep every source of lower
+        // priority (drawing, the web view's own work) from running: the rest waits until
+        // they have had their turn.
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &MainThreadQueue::drain, queue, nullptr);
         return G_SOURCE_REMOVE;
       }
       task = std::move(queue->tasks_.front());

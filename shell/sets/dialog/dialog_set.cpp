@@ -4,6 +4,7 @@
 #include "shell/sets/dialog/alert_confirm_script.hpp"
 #include "shell/sets/dialog/dialog_backend.hpp"
 #include "shell/sets/dialog/dialog_options.hpp"
+#include "shell/sets/dialog/dialog_text.hpp"
 
 namespace tv::sets {
 
@@ -76,6 +77,7 @@ class DialogSet final : public shell::CommandSet {
       call.responder.reject(options.error());
       return;
     }
+    options->message = bounded_dialog_text(options->message);
     dialogs().show_message(
         app.window(call.caller.window_label), *options,
         [responder = call.responder](bool accepted) { responder.resolve(accepted); });

@@ -19,11 +19,28 @@ Json progress_message(std::uint64_t chunk_length) {
 
 Json finished_message() { return Json{{"event", "Finished"}}; }
 
+void ProgressCoalescer::add(std::uint64_t length) {
+  unsent_ += length;
+  const auto now = pace_.clock();
+  if (last_sent_ && now - *last_sent_ < pace_.interval) return;
+  send_(progress_message(unsent_));
+  unsent_ = 0;
+  last_sent_ = now;
+}
+
+void ProgressCoalescer::flush() {
+  if (unsent_ == 0) return;
+  send_(progress_message(unsent_));
+  unsent_ = 0;
+}
+
 shell::Result<std::vector<std::uint8_t>> download_package(const std::string& url,
                                                           const HttpOptions& options,
-                                                          const ProgressSend& send) {
+                                                          const ProgressSend& send,
+                                                          const ProgressPace& pace) {
   std::vector<std::uint8_t> package;
   bool started = false;
+  ProgressCoalescer progress(send, pace);
   BodySink sink = [&](const HttpHead& head, std::span<const std::uint8_t> piece) {
     if (!is_success(head.status)) return false;  // an error page is no package
     if (!started) {
@@ -31,10 +48,12 @@ shell::Result<std::vector<std::uint8_t>> download_package(const std::string& url
       started = true;
     }
     package.insert(package.end(), piece.begin(), piece.end());
-    send(progress_message(piece.size()));
+    progress.add(piece.size());
     return true;
   };
   auto response = http_get(url, "application/octet-stream", options, sink);
+  // What came in before a failure is reported too, so the lengths add up to what was received.
+  progress.flush();
   if (!response) return std::unexpected(response.error());
   if (!is_success(response->head.status)) {
     std::string status = std::to_string(response->head.status);

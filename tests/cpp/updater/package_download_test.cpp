@@ -52,6 +52,70 @@ TEST_F(PackageDownload, ProgressMessagesInOrderWithTheSize) {
   EXPECT_EQ(peer_.requests().back()["headers"]["Accept"], "application/octet-stream");
 }
 
+TEST_F(PackageDownload, OneByteRecordsGiveAFewMessagesWhoseSumIsTheSize) {
+  constexpr std::size_t kSize = 32 * 1024;
+  auto file = scratch_ / "p.bin";
+  test::write_file(file, std::string(kSize, 't'));
+  // Every byte its own TLS record, so every write callback carries one byte.
+  peer_.serve(
+      "one-byte-records",
+      {{"status", 200}, {"bodyFile", file.string()}, {"trickle", {{"bytes", 1}, {"seconds", 0}}}});
+  // A clock that moves one millisecond at each piece: messages are bound by pieces, not time.
+  std::uint64_t pieces = 0;
+  ProgressPace pace;
+  pace.clock = [&pieces] {
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(++pieces));
+  };
+  pace.interval = std::chrono::milliseconds(200);
+  auto package = download_package(
+      peer_.url("one-byte-records"), http(), [this](Json m) { messages_.push_back(std::move(m)); },
+      pace);
+  ASSERT_TRUE(package) << package.error();
+  EXPECT_EQ(package->size(), kSize);
+  EXPECT_GT(pieces, kSize / 4) << "the server did not send tiny pieces";
+  EXPECT_EQ(messages_.front()["event"], "Started");
+  EXPECT_EQ(messages_.back()["event"], "Finished");
+  EXPECT_EQ(progress_total(), kSize);
+  // The first piece, one per 200 pieces, the rest before "Finished".
+  EXPECT_LE(messages_.size() - 2, 2 + pieces / 200) << pieces << " pieces";
+}
+
+TEST(ProgressCoalescer, SendsTheFirstPieceThenOneSumPerInterval) {
+  std::vector<std::uint64_t> sent;
+  const ProgressSend send = [&sent](Json m) {
+    EXPECT_EQ(m["event"], "Progress");
+    sent.push_back(m["data"]["chunkLength"].get<std::uint64_t>());
+  };
+  std::chrono::milliseconds now{0};
+  ProgressPace pace;
+  pace.clock = [&now] { return std::chrono::steady_clock::time_point(now); };
+  pace.interval = std::chrono::milliseconds(200);
+  ProgressCoalescer progress(send, pace);
+  struct Step {
+    int at_ms;
+    std::uint64_t length;
+    std::vector<std::uint64_t> sent_so_far;
+  };
+  const Step steps[] = {
+      {0, 1, {1}},            // the first piece at once
+      {50, 2, {1}},           // within the interval: kept
+      {199, 3, {1}},          //
+      {200, 4, {1, 9}},       // the interval is over: everything kept so far
+      {201, 5, {1, 9}},       //
+      {900, 6, {1, 9, 11}},   // a long pause sends at the next piece
+      {900, 0, {1, 9, 11}},   //
+      {1000, 7, {1, 9, 11}},  //
+  };
+  for (const auto& step : steps) {
+    now = std::chrono::milliseconds(step.at_ms);
+    progress.add(step.length);
+    EXPECT_EQ(sent, step.sent_so_far) << "at " << step.at_ms << " ms";
+  }
+  progress.flush();
+  progress.flush();  // nothing left the second time
+  EXPECT_EQ(sent, (std::vector<std::uint64_t>{1, 9, 11, 7}));
+}
+
 TEST_F(PackageDownload, WithoutContentLengthStartedCarriesNull) {
   auto file = scratch_ / "p.bin";
   test::write_file(file, std::string(10000, 'c'));
