@@ -14,6 +14,7 @@ APT_PACKAGES=(
   fonts-ipafont-gothic  # native menus and dialogs draw their Japanese with a system font
   g++-mingw-w64-x86-64-posix wine wine64 msitools
   clang-16 libclang-rt-16-dev  # the fuzz targets: libFuzzer and the sanitizers' runtime
+  clang-format-14  # the lint stage's check; its version decides the layout of the C++ sources
 )
 
 missing=()

@@ -90,7 +90,8 @@ stage_interface() {
 }
 
 # ESLint over the interface and its tests, and clang-format's check of the C++ sources against
-# .clang-format (it lists each file that is off); two checks.
+# .clang-format (it lists each file that is off); two checks. The check names its version, the
+# one setup installs: another one lays out the same sources differently.
 stage_lint() {
   local ok=0 bad=0 status sources
   bounded "$1" npm run --silent lint
@@ -98,7 +99,7 @@ stage_lint() {
   hit_limit $status && stopped=1
   if [ $status -eq 0 ]; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
   mapfile -d '' sources < <(find shell src context tools tests/cpp fuzz -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0)
-  bounded "$1" clang-format --dry-run --Werror "${sources[@]}"
+  bounded "$1" clang-format-14 --dry-run --Werror "${sources[@]}"
   status=$?
   hit_limit $status && stopped=1
   if [ $status -eq 0 ]; then ok=$((ok + 1)); else bad=$((bad + 1)); fi

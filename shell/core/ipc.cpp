@@ -38,10 +38,6 @@ std::string media_type(const std::string* header) {
 
 HttpResponse malformed(const std::string& text) { return json_response(400, Json(text)); }
 
-// A real call's arguments hold a few dozen values; this many bound what one body may cost to
-// read, and the memory its values take, to a fraction of a second and some hundred megabytes.
-constexpr std::size_t kMaxCallValues = 1'000'000;
-
 // Whether the text holds more than `limit` values: each but the first follows a comma or a
 // colon outside strings. One quick pass, before anything is built.
 bool holds_more_values_than(std::string_view text, std::size_t limit) {
@@ -142,7 +138,8 @@ Result<CallHead, HttpResponse> read_call_head(const IpcRequest& request,
   return unexpected(malformed("unsupported content type of a call: " + type));
 }
 
-Result<DecodedCall, HttpResponse> read_call_body(CallHead head, Bytes body) {
+Result<DecodedCall, HttpResponse> read_call_body(CallHead head, Bytes body,
+                                                 std::size_t max_values) {
   DecodedCall call{std::move(head.command), {}, std::move(head.origin)};
   if (head.raw_body) {
     call.arguments.raw = std::move(body);
@@ -150,9 +147,9 @@ Result<DecodedCall, HttpResponse> read_call_body(CallHead head, Bytes body) {
     return call;
   }
   const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
-  if (holds_more_values_than(text, kMaxCallValues) && !nests_deeper_than(text, kMaxJsonDepth)) {
-    return unexpected(malformed("the call's arguments hold more than " +
-                                std::to_string(kMaxCallValues) + " values"));
+  if (holds_more_values_than(text, max_values) && !nests_deeper_than(text, kMaxJsonDepth)) {
+    return unexpected(
+        malformed("the call's arguments hold more than " + std::to_string(max_values) + " values"));
   }
   auto args = parse_outside_json(text);
   if (!args) {

@@ -68,8 +68,14 @@ bool is_call_request(std::string_view method, std::string_view path);
 Result<CallHead, HttpResponse> read_call_head(const IpcRequest& request,
                                               std::string_view invoke_key);
 
-// Reads the arguments from the body of a call whose head was accepted.
-Result<DecodedCall, HttpResponse> read_call_body(CallHead head, Bytes body);
+// A real call's arguments hold a few dozen values; this many bound what one body may cost to
+// read, and the memory its values take, to a fraction of a second and some hundred megabytes.
+inline constexpr std::size_t kMaxCallValues = 1'000'000;
+
+// Reads the arguments from the body of a call whose head was accepted; arguments of more than
+// `max_values` JSON values are refused before any is built.
+Result<DecodedCall, HttpResponse> read_call_body(CallHead head, Bytes body,
+                                                 std::size_t max_values = kMaxCallValues);
 
 // The refusal of a body larger than kMaxCallBodyBytes.
 HttpResponse body_too_large_response();

@@ -17,25 +17,12 @@ using Member = std::pair<std::string, Json>;
 // would copy every member with all it holds.
 using ObjectEntries = Json::object_t::Container;
 
-// Keyed per run, so a sender cannot choose keys that all fall into one slot.
 struct KeyHashing {
-  std::uint64_t k0;
-  std::uint64_t k1;
+  const JsonHashKey& key = outside_json_hash_key();
 
-  static const KeyHashing& of_this_run() {
-    static const KeyHashing keys = [] {
-      std::random_device random;
-      auto word = [&random] {
-        return (static_cast<std::uint64_t>(random()) << 32) ^ static_cast<std::uint64_t>(random());
-      };
-      return KeyHashing{word(), word()};
-    }();
-    return keys;
-  }
-
-  std::uint64_t operator()(const std::string& key) const {
-    const std::span bytes(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
-    return siphash64(bytes, k0, k1, 1, 3);
+  std::uint64_t operator()(const std::string& name) const {
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(name.data()), name.size());
+    return siphash64(bytes, key.k0, key.k1, 1, 3);
   }
 };
 
@@ -64,7 +51,7 @@ void fill_hashed(std::vector<Member>& members, ObjectEntries& entries) {
   std::vector<std::uint32_t> table(slots, 0);
   // For a key's first member: the index of its last member; `none` for every later one.
   std::vector<std::uint32_t> last(count, none);
-  const KeyHashing& hash = KeyHashing::of_this_run();
+  const KeyHashing hash;
   std::size_t distinct = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::string& key = members[i].first;
@@ -181,6 +168,17 @@ class OutsideJsonBuilder {
 };
 
 }  // namespace
+
+const JsonHashKey& outside_json_hash_key() {
+  static const JsonHashKey key = [] {
+    std::random_device random;
+    auto word = [&random] {
+      return (static_cast<std::uint64_t>(random()) << 32) ^ static_cast<std::uint64_t>(random());
+    };
+    return JsonHashKey{word(), word()};
+  }();
+  return key;
+}
 
 bool nests_deeper_than(std::string_view text, std::size_t max_depth) {
   std::size_t depth = 0;

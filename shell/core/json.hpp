@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -39,6 +40,15 @@ Result<Json, JsonReadFailure> read_outside_json(std::string_view text,
 // The same without the parser's words.
 Result<Json, JsonRefusal> parse_outside_json(std::string_view text,
                                              std::size_t max_depth = kMaxJsonDepth);
+
+// The key the member names of objects from outside are hashed with: drawn from the system's
+// random source once per run, so a sender cannot choose names that all fall into one slot.
+struct JsonHashKey {
+  std::uint64_t k0 = 0;
+  std::uint64_t k1 = 0;
+  bool operator==(const JsonHashKey&) const = default;
+};
+const JsonHashKey& outside_json_hash_key();
 
 // Whether the value's text takes more than about `bytes` bytes. Looks at no more of the value
 // than that, so it costs little whatever the value's size.

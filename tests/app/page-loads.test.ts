@@ -166,6 +166,13 @@ describe.skipIf(!existsSync(pageTestHost))("page loads in the running applicatio
 
   // The host's resident memory in MiB.
   const residentMiB = () => Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${app.hostPid()}/status`, "utf8"))![1]) / 1024;
+  // The passes that handed free memory back to the system, oldest first, as the host logs them.
+  const givenBack = (): Array<{ released: boolean }> => {
+    const file = join(folder, "dialogs", "memory.jsonl");
+    if (!existsSync(file)) return [];
+    const text = readFileSync(file, "utf8");
+    return text.slice(0, text.lastIndexOf("\n") + 1).split("\n").filter(Boolean).map((line) => JSON.parse(line));
+  };
 
   it("releases the menus a page leaves behind when it is reloaded, and their memory with them", async () => {
     // No update this time, so no page start adds a pending update to the table.
@@ -190,9 +197,12 @@ describe.skipIf(!existsSync(pageTestHost))("page loads in the running applicatio
       return built === 2_000;
     }, "2,000 menus", 90_000);
     expect(await resourceCount()).toBe(baseline + 2_000);
+    const passesBefore = givenBack().length;
     await reload();
     // The new page builds the same menus of its own at its start as the old one did.
     await until(async () => (await resourceCount()) === baseline, "the old page's menus to go");
+    // Once the page has gone the host hands what malloc keeps free back to the system.
+    await until(() => givenBack().slice(passesBefore).some((pass) => pass.released), "a pass that gives memory back");
     // Building them leaves the host about 90 MiB larger (GTK menus or not: malloc keeps what
     // the calls freed); the host gives it back once the page has gone.
     await until(() => residentMiB() < baselineMemory + 40, `the host's memory to come back near ${Math.round(baselineMemory)} MiB`);

@@ -110,7 +110,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-// libcurl calls this about once a second even while nothing arrives.
+// libcurl calls this after each wait for the network, so also while nothing arrives.
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
   if (std::chrono::steady_clock::now() - t->last_arrival < t->stall_timeout) return 0;
@@ -127,7 +127,7 @@ struct Performed {
 
 // The transfer on a multi handle of its own: its wait for the network is what a stop request
 // wakes, so the transfer ends at once instead of at libcurl's next progress call.
-Performed perform(CURL* c, const std::stop_token& stop) {
+Performed perform(CURL* c, const std::stop_token& stop, std::chrono::milliseconds poll_interval) {
   Performed done;
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
   if (!multi) {
@@ -153,7 +153,9 @@ Performed perform(CURL* c, const std::stop_token& stop) {
           if (message->msg == CURLMSG_DONE) done.code = message->data.result;
         break;
       }
-      if (step == CURLM_OK) step = curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+      if (step == CURLM_OK)
+        step = curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(poll_interval.count()),
+                               nullptr);
       if (step != CURLM_OK) {
         done.multi_error = curl_multi_strerror(step);
         break;
@@ -259,7 +261,7 @@ shell::Result<HttpResponse> http_get(const std::string& url, const std::string& 
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
 
   t.last_arrival = std::chrono::steady_clock::now();
-  const Performed performed = perform(c, options.stop);
+  const Performed performed = perform(c, options.stop, options.poll_interval);
   if (performed.stopped)
     return std::unexpected("error sending request for url (" + url +
                            "): the transfer was stopped because the application is ending");

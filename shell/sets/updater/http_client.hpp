@@ -22,6 +22,9 @@ struct HttpOptions {
   // A transfer as a whole may take as long as it needs, but one that receives nothing for this
   // long (a server that accepted the connection and went silent) ends as a transport error.
   std::chrono::seconds stall_timeout{60};
+  // The longest one wait for the network lasts: the silence is checked between waits, about
+  // this often. A stop ends a wait at once.
+  std::chrono::milliseconds poll_interval{1000};
   // Ends the transfer at once, wherever it is (connecting, waiting for an answer, mid-body), as a
   // transport error: the application is ending and its workers are being joined.
   std::stop_token stop;

@@ -201,8 +201,9 @@ TEST(PageScripts, CarryTheKeyAndDeliverInOrder) {
 }
 
 TEST(CallDecoding, RefusesArgumentsOfMoreValuesThanAnyCallHolds) {
-  // A wide object and a long array at the limit and one value past it; commas and colons inside
-  // strings are no values.
+  // The rule at a small limit: a wide object and a long array at it and one value past it;
+  // commas and colons inside strings are no values.
+  constexpr std::size_t kLimit = 40;
   const auto wide = [](std::size_t keys) {
     std::string text = "{\"name\":\"x\"";
     for (std::size_t i = 1; i < keys; ++i) text += ",\"k" + std::to_string(i) + "\":0";
@@ -213,20 +214,36 @@ TEST(CallDecoding, RefusesArgumentsOfMoreValuesThanAnyCallHolds) {
     for (std::size_t i = 2; i < elements; ++i) text += ",0";
     return text + "]}";
   };
-  const std::string refused = "\"the call's arguments hold more than 1000000 values\"";
-  EXPECT_TRUE(decode(json_call("/__tv_ipc__/greet", wide(500'000))));
-  EXPECT_TRUE(decode(json_call("/__tv_ipc__/greet", array(1'000'000))));
-  EXPECT_TRUE(
-      decode(json_call("/__tv_ipc__/greet", "{\"name\":\"" + std::string(3'000'000, ',') + "\"}")));
-  for (const auto& text : {wide(500'001), array(1'000'001)}) {
-    const auto decoded = decode(json_call("/__tv_ipc__/greet", text));
-    ASSERT_FALSE(decoded);
-    EXPECT_EQ(text_of(decoded.error()), refused);
-  }
-  // Deep text that is also long is refused for its depth, as before.
-  const auto deep =
-      decode(json_call("/__tv_ipc__/greet", std::string(300, '[') + std::string(2'000'000, ',')));
-  EXPECT_EQ(text_of(deep.error()), "\"the call's arguments nest deeper than 256 levels\"");
+  const auto read = [](const std::string& text, std::size_t limit) {
+    const Request r = json_call("/__tv_ipc__/greet", text);
+    auto head = read_call_head(r.head, kKey);
+    EXPECT_TRUE(head);
+    const auto decoded = read_call_body(std::move(*head), r.body, limit);
+    return decoded ? std::string("read") : text_of(decoded.error());
+  };
+  const std::string refused = "\"the call's arguments hold more than 40 values\"";
+  const std::pair<std::string, std::string> cases[] = {
+      {wide(kLimit / 2), "read"},
+      {array(kLimit), "read"},
+      {"{\"name\":\"" + std::string(3 * kLimit, ',') + std::string(kLimit, ':') + "\"}", "read"},
+      // An escaped quote does not end the string.
+      {"{\"name\":\"\\\"" + std::string(2 * kLimit, ',') + "\"}", "read"},
+      {wide(kLimit / 2 + 1), refused},
+      {array(kLimit + 1), refused},
+      // Deep text that is also long is refused for its depth, as before.
+      {std::string(300, '[') + std::string(2 * kLimit, ','),
+       "\"the call's arguments nest deeper than 256 levels\""},
+  };
+  for (const auto& [text, outcome] : cases) EXPECT_EQ(read(text, kLimit), outcome) << text;
+
+  // The limit of every call, counted without building anything: text that would fail as JSON
+  // at its first comma is refused for its count only past the millionth value.
+  const auto commas = [](std::size_t values) {
+    return decode(json_call("/__tv_ipc__/greet", "{\"name\":[" + std::string(values - 2, ',')));
+  };
+  EXPECT_EQ(text_of(commas(1'000'000).error()), "\"the call's arguments are not JSON\"");
+  EXPECT_EQ(text_of(commas(1'000'001).error()),
+            "\"the call's arguments hold more than 1000000 values\"");
 }
 
 }  // namespace

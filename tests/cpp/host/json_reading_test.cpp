@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
 
 #include "shell/core/json.hpp"
+
+#ifndef TV_JSON_HASH_KEY_PROBE
+#error "TV_JSON_HASH_KEY_PROBE must name the probe program"
+#endif
 
 namespace {
 
@@ -116,6 +121,21 @@ TEST(OutsideJsonReading, SaysWhyTextIsRefused) {
     EXPECT_EQ(refused.error().refusal, JsonRefusal::not_json) << text;
     EXPECT_EQ(refused.error().message.rfind("[json.exception.", 0), 0u) << refused.error().message;
   }
+}
+
+// A key that every run shares could be learnt once and used on every host.
+TEST(OutsideJsonReading, EachRunDrawsAKeyOfItsOwnForTheMemberNames) {
+  const auto key_of_a_run = [] {
+    std::string key;
+    FILE* run = popen(TV_JSON_HASH_KEY_PROBE, "r");
+    if (!run) return key;
+    for (int c; (c = std::fgetc(run)) != EOF;) key += static_cast<char>(c);
+    EXPECT_EQ(pclose(run), 0);
+    return key;
+  };
+  const std::string first = key_of_a_run(), second = key_of_a_run();
+  EXPECT_EQ(first.size(), 33u) << first;
+  EXPECT_NE(first, second);
 }
 
 TEST(OutsideJsonSize, TellsLargeTextFromSmall) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -20,12 +21,16 @@ struct Window {
   std::vector<std::function<void()>> main_loop;
   std::vector<std::pair<std::uint64_t, Json>> shown;
   ResourceTable resources;
-  PageLoads pages{
-      resources, [this](std::uint64_t id, const Json& message) { shown.emplace_back(id, message); },
-      [this](std::function<void()> task) {
-        std::lock_guard lock(mutex);
-        main_loop.push_back(std::move(task));
-      }};
+  PageLoads::ShowMessage show() {
+    return [this](std::uint64_t id, const Json& message) { shown.emplace_back(id, message); };
+  }
+  PageLoads::Post post() {
+    return [this](std::function<void()> task) {
+      std::lock_guard lock(mutex);
+      main_loop.push_back(std::move(task));
+    };
+  }
+  PageLoads pages{resources, show(), post()};
 
   void run_main_loop() {
     std::vector<std::function<void()>> tasks;
@@ -75,6 +80,21 @@ TEST(PageLoads, ChannelsOfAPageThatHasGoneDeliverNothingMore) {
   window.run_main_loop();
   ASSERT_EQ(window.shown.size(), 2u);
   EXPECT_EQ(window.shown[1], (std::pair<std::uint64_t, Json>{6, "rename"}));
+}
+
+// The window goes, and its page loads with it, while a worker's message is on its way to the
+// main loop, which runs on a little longer.
+TEST(PageLoads, NothingIsShownOnceThePageLoadsHaveGone) {
+  Window window;
+  std::optional<Channel> progress;
+  {
+    PageLoads loads(window.resources, window.show(), window.post());
+    progress = channel_of(loads.current(), 3);
+    progress->send(1);
+  }
+  progress->send(2);
+  window.run_main_loop();
+  EXPECT_TRUE(window.shown.empty());
 }
 
 TEST(PageLoads, AWorkersMessagesStopTheMomentThePageGoes) {

@@ -25,20 +25,11 @@ class GtkWindowFake : public test::FakeWindow {
   void* native_handle() const override { return widget; }
 };
 
-// Runs the main loop until `done` holds; a guard source ends a wait that would never finish.
+// Runs the main loop until `done` holds. A wait that never ends is the test's hang, which its
+// limit names: no guard of its own decides how long a busy machine may take.
 template <typename Done>
-bool iterate_until(Done done) {
-  bool expired = false;
-  const guint guard = g_timeout_add_seconds(
-      20,
-      [](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &expired);
-  while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-  if (!expired) g_source_remove(guard);
-  return done();
+void iterate_until(Done done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
 }
 
 template <typename T>
@@ -89,8 +80,8 @@ TEST_F(GtkSmokeTest, AskDialogShowsItsLabelsAndAnswersTheChosenButton) {
   EXPECT_FALSE(answer.has_value());  // the call returned with the dialog still open
 
   GtkMessageDialog* dialog = nullptr;
-  ASSERT_TRUE(iterate_until(
-      [&] { return (dialog = find_toplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG)); }));
+  iterate_until(
+      [&] { return (dialog = find_toplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG)); });
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog)), "アップデート可能");
   EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(dialog)), GTK_WINDOW(window.widget));
   EXPECT_EQ(button_label(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT), "アップデート");
@@ -98,7 +89,7 @@ TEST_F(GtkSmokeTest, AskDialogShowsItsLabelsAndAnswersTheChosenButton) {
 
   gtk_button_clicked(
       GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT)));
-  ASSERT_TRUE(iterate_until([&] { return answer.has_value(); }));
+  iterate_until([&] { return answer.has_value(); });
   EXPECT_FALSE(*answer);
 }
 
@@ -113,9 +104,8 @@ TEST_F(GtkSmokeTest, SaveDialogProposesTheNameAndAnswersThePickedPath) {
   dialogs->pick_paths(&window, options, [&](auto paths) { answer = std::move(paths); });
 
   GtkFileChooserDialog* dialog = nullptr;
-  ASSERT_TRUE(iterate_until([&] {
-    return (dialog = find_toplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG));
-  }));
+  iterate_until(
+      [&] { return (dialog = find_toplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)); });
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   gchar* proposed = gtk_file_chooser_get_current_name(chooser);
   EXPECT_STREQ(proposed, "tnv-output-1700000000.png");
@@ -132,7 +122,7 @@ TEST_F(GtkSmokeTest, SaveDialogProposesTheNameAndAnswersThePickedPath) {
     return there;
   });
   gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-  ASSERT_TRUE(iterate_until([&] { return answer.has_value(); }));
+  iterate_until([&] { return answer.has_value(); });
   ASSERT_TRUE(answer->has_value());
   EXPECT_EQ(**answer, std::vector<std::string>{folder.file("tnv-output-1700000000.png")});
 }
@@ -180,11 +170,11 @@ TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
   ASSERT_TRUE(menu->popup(window, std::nullopt));
 
   GtkMenu* shown = nullptr;
-  ASSERT_TRUE(iterate_until([&] { return (shown = open_menu()) != nullptr; }));
+  iterate_until([&] { return (shown = open_menu()) != nullptr; });
   bool destroyed = false;
   watch_destroy(shown, destroyed);
   // Reported once the menu is on screen with the keyboard grabbed, so keys reach it.
-  ASSERT_TRUE(iterate_until([&] { return !page_menu_events().empty(); }));
+  iterate_until([&] { return !page_menu_events().empty(); });
   EXPECT_EQ(page_menu_events(), std::vector<std::string>{"shown"});
   GList* items = gtk_container_get_children(GTK_CONTAINER(shown));
   ASSERT_EQ(g_list_length(items), 3u);
@@ -196,9 +186,9 @@ TEST_F(GtkSmokeTest, ContextMenuPopsUpInTheWindowAndReportsTheChosenItem) {
   EXPECT_EQ(chosen, std::vector<std::string>{"delete"});
   EXPECT_EQ(page_menu_events(), (std::vector<std::string>{"shown", "closed", "chosen 行を削除"}));
   // The closed menu's widgets go; the menu itself can be shown again.
-  ASSERT_TRUE(iterate_until([&] { return destroyed; }));
+  iterate_until([&] { return destroyed; });
   ASSERT_TRUE(menu->popup(window, std::nullopt));
-  ASSERT_TRUE(iterate_until([&] { return open_menu() != nullptr; }));
+  iterate_until([&] { return open_menu() != nullptr; });
 }
 
 TEST_F(GtkSmokeTest, ReleasingAnOpenMenuClosesIt) {
@@ -212,12 +202,12 @@ TEST_F(GtkSmokeTest, ReleasingAnOpenMenuClosesIt) {
   auto menu = make_native_menu(std::move(entries));
   ASSERT_TRUE(menu->popup(window, std::nullopt));
   GtkMenu* shown = nullptr;
-  ASSERT_TRUE(iterate_until([&] { return (shown = open_menu()) != nullptr; }));
+  iterate_until([&] { return (shown = open_menu()) != nullptr; });
   bool destroyed = false;
   watch_destroy(shown, destroyed);
-  ASSERT_TRUE(iterate_until([&] { return page_menu_events().size() == 1; }));
+  iterate_until([&] { return page_menu_events().size() == 1; });
   menu.reset();
-  ASSERT_TRUE(iterate_until([&] { return destroyed; }));
+  iterate_until([&] { return destroyed; });
   EXPECT_FALSE(ran);
   EXPECT_EQ(page_menu_events(), (std::vector<std::string>{"shown", "closed"}));
 }

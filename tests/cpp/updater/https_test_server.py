@@ -6,6 +6,8 @@ add routes while the server runs:
   {"status": 200, "reason": "OK", "headers": {"Content-Type": "..."},
    "body": "text" | "bodyFile": "/path", "length": "header" | "chunked" | "close" | "none",
    "stall": "answer" | "body"}
+A "reason" of "" sends the status line without a reason phrase ("HTTP/1.1 200"), as some
+servers do.
 "stall" makes the server go silent after reading the request ("answer") or after the headers and
 half of the body ("body"), until the client gives up (two minutes at most); once silent it appends
 {"path", "stall"} to <routes>/stalls.log, so a test knows the client is waiting.
@@ -83,7 +85,12 @@ def make_handler(routes):
                 self.wait_for_client_to_leave(stall)
                 return
 
-            self.send_response(route.get("status", 200), route.get("reason"))
+            status, reason = route.get("status", 200), route.get("reason")
+            if reason == "":
+                # Written as it stands; the headers follow it from the handler's buffer.
+                self.wfile.write(b"HTTP/1.1 %d\r\n" % status)
+            else:
+                self.send_response(status, reason)
             for key, value in route.get("headers", {}).items():
                 self.send_header(key, value)
             if length == "none":

@@ -129,6 +129,40 @@ TEST_F(PackageDownload, WithoutContentLengthStartedCarriesNull) {
   }
 }
 
+// Each answer of a redirect chain has a head of its own: nothing of the 302 (its length of 0, its
+// reason) may pass for the answer it leads to, which here gives neither.
+TEST_F(PackageDownload, ARedirectsAnswerStartsAfresh) {
+  auto file = scratch_ / "p.bin";
+  test::write_file(file, std::string(10000, 'r'));
+  const auto moved = [this](const std::string& name, const std::string& to) {
+    peer_.serve(name, {{"status", 302},
+                       {"reason", "Found Elsewhere"},
+                       {"headers", {{"Location", "/" + to}}},
+                       {"body", ""}});
+  };
+  moved("moved", "moved-package");
+  peer_.serve(
+      "moved-package",
+      {{"status", 200}, {"reason", ""}, {"bodyFile", file.string()}, {"length", "chunked"}});
+  moved("moved-away", "gone-bare");
+  peer_.serve("gone-bare", {{"status", 404}, {"reason", ""}, {"body", "gone"}});
+
+  const auto answer = http_get(peer_.url("moved"), "application/octet-stream", http()).value();
+  EXPECT_EQ(answer.head.status, 200);
+  EXPECT_EQ(answer.head.reason, "OK");
+  EXPECT_EQ(answer.head.content_length, std::nullopt);
+  EXPECT_EQ(answer.body, test::read_bytes(file));
+
+  EXPECT_EQ(download("moved", http()).value(), test::read_bytes(file));
+  EXPECT_EQ(messages_.front().dump(), R"({"event":"Started","data":{"contentLength":null}})");
+  EXPECT_EQ(messages_.back().dump(), R"({"event":"Finished"})");
+  EXPECT_EQ(progress_total(), 10000u);
+
+  const auto refused = download("moved-away", http());
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "Download request failed with status: 404 Not Found");
+}
+
 TEST_F(PackageDownload, EmptyBodySendsOnlyFinished) {
   peer_.serve("empty", {{"status", 200}, {"body", ""}});
   EXPECT_TRUE(download("empty", http()).value().empty());

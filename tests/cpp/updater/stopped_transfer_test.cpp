@@ -1,10 +1,16 @@
 // A transfer that a silent server holds ends as soon as its worker is told to stop, and the
 // worker is joined: when the application ends, nothing of the updater runs on past it.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <stop_token>
+#include <string>
+#include <thread>
 
 #include "shell/core/worker_threads.hpp"
 #include "shell/sets/updater/http_client.hpp"
@@ -15,19 +21,39 @@ namespace tv::updater {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kStopped = "the transfer was stopped because the application is ending";
+
+// The silence limit and one wait for the network both last an hour here, far beyond the test's
+// own limit, so only the stop's wake-up ends a held transfer in time.
+constexpr auto kLongWait = 1h;
+
+// Returns once the thread waits in poll(2) for longer than any test runs: the transfer has left
+// libcurl's short waits of the connection's start and waits for the network until woken. A stop
+// seen only when a wait ends would then run the test into its limit.
+void wait_until_in_a_long_poll(pid_t thread) {
+  const auto path = "/proc/self/task/" + std::to_string(thread) + "/syscall";
+  for (;;) {
+    std::ifstream state(path);
+    long number = -1;
+    std::string fds, count, timeout;
+    if (state >> number >> fds >> count >> timeout && number == SYS_poll &&
+        std::stoll(timeout, nullptr, 16) > std::chrono::milliseconds(30min).count())
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 class StoppedTransfer : public ::testing::Test {
  protected:
   void TearDown() override { std::filesystem::remove_all(scratch_); }
 
-  // The silence limit is a minute, so only the stop can end a transfer within the test's bound.
   HttpOptions http(std::stop_token stop) const {
     HttpOptions o;
     o.user_agent = "tolvane-ventrel-updater/1.0.3";
     o.ca_file = peer_.ca_file();
+    o.stall_timeout = kLongWait;
+    o.poll_interval = kLongWait;
     o.stop = std::move(stop);
     return o;
   }
@@ -50,21 +76,20 @@ TEST_F(StoppedTransfer, AStopEndsATransferTheServerHoldsAndItsWorkerIsJoined) {
       return true;
     };
     shell::WorkerThreads workers;
+    std::atomic<pid_t> worker = 0;
     ASSERT_TRUE(workers.spawn([&, stop = workers.stop_token()] {
+      worker = gettid();
       answer = http_get(peer_.url(name), "application/octet-stream", http(stop), count);
     }));
-    ASSERT_TRUE(peer_.wait_for_stall(name));
-
-    const auto asked = Clock::now();
+    peer_.wait_for_stall(name);
+    while (worker == 0) std::this_thread::yield();
+    wait_until_in_a_long_poll(worker);
     workers.stop_and_join();
-    const auto took = Clock::now() - asked;
 
     ASSERT_TRUE(answer) << "the worker had not returned when the join did";
     ASSERT_FALSE(*answer);
     EXPECT_NE(answer->error().find(kStopped), std::string::npos) << answer->error();
     EXPECT_NE(answer->error().find(peer_.url(name)), std::string::npos) << answer->error();
-    // Without the stop the transfer would wait out the minute of silence.
-    EXPECT_LT(took, 2s);
     if (name == "stop-mid-body") {
       EXPECT_LT(body_received, 200000u);
     }
@@ -84,7 +109,7 @@ TEST_F(StoppedTransfer, AStoppedCheckAsksNoFurtherEndpoint) {
   shell::WorkerThreads workers;
   inputs.http = http(workers.stop_token());
   ASSERT_TRUE(workers.spawn([&] { checked = check_for_update(inputs); }));
-  ASSERT_TRUE(peer_.wait_for_stall("stop-check-first"));
+  peer_.wait_for_stall("stop-check-first");
   workers.stop_and_join();
 
   ASSERT_TRUE(checked);

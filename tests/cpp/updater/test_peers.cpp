@@ -152,14 +152,12 @@ std::vector<Json> HttpsPeer::requests() const { return read_json_lines(routes_ /
 
 std::vector<Json> HttpsPeer::stalls() const { return read_json_lines(routes_ / "stalls.log"); }
 
-bool HttpsPeer::wait_for_stall(const std::string& name) const {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
+void HttpsPeer::wait_for_stall(const std::string& name) const {
+  for (;;) {
     for (const auto& stall : stalls())
-      if (stall["path"] == "/" + name) return true;
+      if (stall["path"] == "/" + name) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return false;
 }
 
 MinisignKey::MinisignKey() : folder_(make_scratch_folder()) {

@@ -38,8 +38,9 @@ class HttpsPeer {
   std::vector<Json> requests() const;
   // The requests the server holds (or held) in a stall, {"path", "stall"}, oldest first.
   std::vector<Json> stalls() const;
-  // True once the server has gone silent on a request for /<name> (false after half a minute).
-  bool wait_for_stall(const std::string& name) const;
+  // Returns once the server has gone silent on a request for /<name>; a request that never
+  // comes is the test's hang, which its limit names.
+  void wait_for_stall(const std::string& name) const;
 
  private:
   HttpsPeer();

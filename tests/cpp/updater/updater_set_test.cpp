@@ -27,11 +27,10 @@ std::string installer_script(const std::filesystem::path& marker) {
          test::shell_quote(marker.string()) + "\n";
 }
 
-// The detached installer writes its marker on its own schedule; wait for it, within reason.
-bool wait_for_file(const std::filesystem::path& file) {
-  for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return std::filesystem::exists(file);
+// The detached installer writes its marker on its own schedule; an installer that never runs is
+// the test's hang, which its limit names.
+void wait_for_file(const std::filesystem::path& file) {
+  while (!std::filesystem::exists(file)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 class UpdaterSet : public ::testing::Test {
@@ -141,7 +140,7 @@ TEST_F(UpdaterSet, DownloadAndInstallStartsTheInstallerInPassiveModeThenExits) {
   EXPECT_EQ(messages.front()["data"]["contentLength"], std::filesystem::file_size(package_));
   EXPECT_EQ(messages.back()["event"], "Finished");
 
-  ASSERT_TRUE(wait_for_file(marker_));
+  wait_for_file(marker_);
   std::string expected = "/P\n/R\n/UPDATE\n/ARGS\n";
   for (const auto& a : own_command_line_arguments()) expected += a + "\n";
   EXPECT_EQ(test::read_file(marker_), expected);
@@ -213,7 +212,7 @@ TEST_F(UpdaterSet, DownloadThenInstall) {
   EXPECT_FALSE(app_.exit_code);
   call(*set, "install", {{"rid", rid}});
   EXPECT_EQ(app_.exit_code, 0);
-  EXPECT_TRUE(wait_for_file(marker_));
+  wait_for_file(marker_);
 }
 
 TEST_F(UpdaterSet, AnApplicationThatEndsStopsTheDownloadAndStartsNoInstaller) {
@@ -229,7 +228,8 @@ TEST_F(UpdaterSet, AnApplicationThatEndsStopsTheDownloadAndStartsNoInstaller) {
 
   // The window closes while the server holds the package half sent.
   std::thread closing([&] {
-    if (peer_.wait_for_stall("set-stalled-package")) app_.stopping.request_stop();
+    peer_.wait_for_stall("set-stalled-package");
+    app_.stopping.request_stop();
   });
   std::vector<Json> messages;
   auto answer = call(*set, "download_and_install",
@@ -301,7 +301,7 @@ TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {
   std::string probe =
       std::string(TV_UPDATER_ROAD_PROBE) + " " + test::shell_quote(settings_file.string());
   EXPECT_EQ(test::run_command(probe + " >/dev/null"), 0);
-  ASSERT_TRUE(wait_for_file(marker_));
+  wait_for_file(marker_);
   EXPECT_EQ(test::read_file(marker_), "/P\n/R\n/UPDATE\n/ARGS\n" + settings_file.string() + "\n");
 
   std::filesystem::remove(marker_);

@@ -56,13 +56,10 @@ struct Record {
   std::vector<std::string> arguments;
 };
 
-// The installer runs on its own schedule once started; wait for its record, within reason.
+// The installer runs on its own schedule once started; wait for its record. One that never comes
+// is the test's hang, which its limit names.
 std::optional<Record> wait_for_record(const fs::path& file) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!fs::exists(file)) {
-    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  while (!fs::exists(file)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::ifstream in(file, std::ios::binary);
   Record record;
   std::getline(in, record.command_line);
