@@ -1,7 +1,7 @@
 // The interface frame in the real application: the page's fonts come from the embedded file
 // table, and the notification area shows a notification.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp } from "./harness";
+import { HostApp, until } from "./harness";
 
 describe("the interface frame in the host", () => {
   let app: HostApp;
@@ -42,12 +42,10 @@ describe("the interface frame in the host", () => {
        data.setData("text/plain", "12\\t5\\n14\\t6");
        document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));`,
     );
-    let texts: string[] = [];
-    const end = Date.now() + 20_000;
-    while (texts.length === 0 && Date.now() < end) {
-      texts = await app.shownNotifications();
-      if (texts.length === 0) await new Promise((done) => setTimeout(done, 50));
-    }
+    const texts = await until(async () => {
+      const shown = await app.shownNotifications();
+      return shown.length > 0 && shown;
+    }, "the paste's notification");
     expect(texts).toHaveLength(1);
     expect(texts[0]).not.toBe("");
     await app.screenshot("frame-notification");

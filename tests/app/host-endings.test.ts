@@ -1,5 +1,5 @@
 // How the running host ends, or does not: a window closed while the updater waits on a silent
-// server ends the process at once with code 0, and a page whose web process keeps ending is left
+// server ends the process with code 0, and a page whose web process keeps ending is left
 // on the window instead of being reloaded in a loop.
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -10,9 +10,6 @@ import { HostApp, hostBinary, until } from "./harness";
 import { UpdateServer } from "./harness/update_server";
 
 const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
-// The acceptance bound, from asking the window to close until the process has ended. Without
-// the stop, a worker held by the silent server would keep the process for a minute.
-const closingBoundMs = 2_000;
 
 describe.skipIf(!existsSync(updateHost))("closing the window while the updater works", () => {
   let folder: string;
@@ -41,22 +38,24 @@ describe.skipIf(!existsSync(updateHost))("closing the window while the updater w
     return HostApp.start({ binary: updateHost, env: { ...server.hostEnvironment(), TV_TEST_DIALOG_DIR: dialogs } });
   }
 
-  async function closeWhileStalled(path: string): Promise<{ code: number | undefined; tookMs: number }> {
+  /**
+   * Closes the window once the server holds the request, and answers the host's exit code. The
+   * process ends because closing stops the transfer: without the stop, the worker the silent
+   * server holds would keep it for the transfer's minute-long stall limit, past this wait. How
+   * soon it ends is a benchmark figure (tests/bench/host-endings.mjs).
+   */
+  async function closeWhileStalled(path: string): Promise<number | undefined> {
     await until(() => server.stalls().some((stall) => stall.path === path), `the server holding ${path}`, 60_000);
-    const asked = performance.now();
-    const code = await app!.closeAndWait(30_000);
-    return { code, tookMs: performance.now() - asked };
+    return app!.closeAndWait(30_000);
   }
 
-  it("ends at once with code 0 when the window closes during the start-up check", async () => {
+  it("ends with code 0 when the window closes during the start-up check", async () => {
     server.serve("latest.json", { status: 200, body: "{}", stall: "answer" });
     app = await startHost(false);
-    const { code, tookMs } = await closeWhileStalled("/latest.json");
-    expect(code).toBe(0);
-    expect(tookMs).toBeLessThan(closingBoundMs);
+    expect(await closeWhileStalled("/latest.json")).toBe(0);
   });
 
-  it("ends at once with code 0 when the window closes during the download, and starts no installer", async () => {
+  it("ends with code 0 when the window closes during the download, and starts no installer", async () => {
     const staging = join(folder, "staging");
     mkdirSync(staging, { recursive: true });
     const marker = join(folder, "installer-ran");
@@ -77,9 +76,7 @@ describe.skipIf(!existsSync(updateHost))("closing the window while the updater w
       }),
     });
     app = await startHost(true);
-    const { code, tookMs } = await closeWhileStalled("/package");
-    expect(code).toBe(0);
-    expect(tookMs).toBeLessThan(closingBoundMs);
+    expect(await closeWhileStalled("/package")).toBe(0);
     expect(existsSync(marker)).toBe(false);
   });
 });

@@ -6,7 +6,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary } from "./harness";
+import { HostApp, hostBinary, until } from "./harness";
 
 const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
 
@@ -182,11 +182,10 @@ describe.skipIf(!existsSync(scriptedHost))("command sets in the running applicat
     // Like a user: move onto the first entry and click it.
     spawnSync("xdotool", ["mousemove_relative", "--sync", "30", "12"], { env });
     spawnSync("xdotool", ["click", "1"], { env });
-    let chosen: string[] = [];
-    for (const end = Date.now() + 20_000; chosen.length === 0 && Date.now() < end; ) {
-      chosen = await app.execute<string[]>("return window.__chosen;");
-      if (chosen.length === 0) await new Promise((r) => setTimeout(r, 100));
-    }
+    const chosen = await until(async () => {
+      const seen = await app.execute<string[]>("return window.__chosen;");
+      return seen.length > 0 && seen;
+    }, "the chosen entry");
     expect(chosen).toEqual(["rename"]);
   });
 });

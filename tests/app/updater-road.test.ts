@@ -9,7 +9,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { displayEnvironment, hostBinary } from "./harness";
+import { displayEnvironment, hostBinary, until } from "./harness";
 import { UpdateServer } from "./harness/update_server";
 
 const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
@@ -82,7 +82,7 @@ describe.skipIf(!existsSync(updateHost))("the update road in the running applica
     ]);
 
     // The installer runs detached, so it may finish just after the host has gone.
-    for (const end = Date.now() + 30_000; !existsSync(marker) && Date.now() < end; ) await new Promise((r) => setTimeout(r, 50));
+    await until(() => existsSync(marker), "the installer's marker", 30_000);
     expect(readFileSync(marker, "utf8")).toBe("/P\n/R\n/UPDATE\n/ARGS\n");
   });
 });

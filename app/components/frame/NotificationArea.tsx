@@ -1,6 +1,20 @@
 "use client";
 
-import { Slide, ToastContainer } from "react-toastify";
+import { Slide, ToastContainer, type ToastTransitionProps } from "react-toastify";
+
+/**
+ * The slide, except that its end starts no countdown under a pointer resting on the
+ * notification: the library starts it there unasked, so a pointer that came to rest on the
+ * notification while it slid in no longer held it, and it closed under the pointer. The
+ * countdown then starts when the pointer leaves, as for one that arrived later.
+ */
+function SlideHeldUnderPointer(props: ToastTransitionProps) {
+  const { nodeRef, playToast } = props;
+  const playUnlessPointedAt = () => {
+    if (!nodeRef.current?.matches(":hover")) playToast();
+  };
+  return <Slide {...props} playToast={playUnlessPointedAt} />;
+}
 
 /** The one notification container; its look comes from the theme's toast variables. */
 export default function NotificationArea() {
@@ -17,7 +31,7 @@ export default function NotificationArea() {
       draggable={false}
       pauseOnHover
       theme="light"
-      transition={Slide}
+      transition={SlideHeldUnderPointer}
     />
   );
 }

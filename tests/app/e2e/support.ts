@@ -20,8 +20,6 @@ export function elementKey(element: ElementRef): string {
   return entry[1] as string;
 }
 
-export const pause = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
 /** Script lines that find the sample strip (`strip`) and its sample chips in order (`chips`). */
 export const sampleStripScript = `
   const strip = document.querySelector("[class$=_samples]");

@@ -5,6 +5,7 @@
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { markInk, watchForCapturingLook, type MarkSeen } from "../../ui/charts/watermark";
 import { until } from "../harness";
 import { haveScriptedHost, haveXclip, readJpeg, readPng, settledFile, UserSession } from "./support";
 
@@ -215,13 +216,25 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to 
     const viewport = await user.app.execute<{ width: number; height: number; ratio: number }>(
       "return { width: innerWidth, height: innerHeight, ratio: devicePixelRatio || 1 };",
     );
+    await user.app.execute(`(${watchForCapturingLook})();`);
     await exportAs("JPGで保存");
-    const jpeg = readJpeg(await settledFile(target));
+    const bytes = await settledFile(target);
+    const jpeg = readJpeg(bytes);
     expect(jpeg).toEqual({
       width: Math.floor(viewport.width * viewport.ratio),
       height: Math.floor(viewport.height * viewport.ratio),
       components: 3,
     });
+    // The watermark's image had loaded when the picture was taken, and its text is in the file.
+    const mark = await user.app.execute<MarkSeen | null>("return window.__tvMarkSeen;");
+    expect(mark).toMatchObject({ width: 148, height: 16, loaded: true });
+    // A failed decoding answers its error, which the number check shows.
+    const ink = await user.app.session.executeAsync<number | string>(
+      `const done = arguments[arguments.length - 1];
+       (${markInk})(arguments[0]).then(done, (error) => done(String(error)));`,
+      [{ base64: bytes.toString("base64"), box: mark, ratio: viewport.ratio }],
+    );
+    expect(ink).toBeGreaterThan(100);
     const entry = user.dialogLog().at(-1)!;
     expect(entry).toMatchObject({ dialog: "save", filters: [{ name: "JPEG", extensions: ["jpg", "jpeg"] }] });
     expect(String(entry.defaultPath)).toMatch(/^tnv-output-\d+\.jpg$/);

@@ -5,6 +5,7 @@ import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { artifactsDir, holdClock, pageSettled, shownNotifications, useUiSession, whenStable, type HostCall, type OpenOptions, type OpenPage } from "../rig";
 import { setSamples, threeSamples } from "./helpers";
+import { markInk, watchForCapturingLook, type MarkSeen } from "./watermark";
 
 const ui = useUiSession();
 
@@ -127,6 +128,7 @@ describe("chart export", () => {
         }
       }).observe(document.body, { subtree: true, childList: true, attributes: true });
     });
+    await page.evaluate(watchForCapturingLook);
     await chooseExport(page, "JPGで保存");
     const write = await host.waitForCall("plugin:fs|write_file");
     const options = (host.callsOf("plugin:dialog|save")[0].args as { options: { filters: unknown; defaultPath: string } }).options;
@@ -139,6 +141,11 @@ describe("chart export", () => {
     expect(image.height).toBe(650);
     expect(image.alpha).toBe(255);
     expect(await page.evaluate(() => (window as unknown as { sawCapturingLook: boolean }).sawCapturingLook)).toBe(true);
+    // The mark's image had loaded when the picture was taken, and its text is in the picture,
+    // at the lower left of a window at most 680 pixels high.
+    const mark = await page.evaluate(() => (window as unknown as { __tvMarkSeen: MarkSeen | null }).__tvMarkSeen);
+    expect(mark).toEqual({ x: 25, y: 650 - 25 - 16, width: 148, height: 16, loaded: true });
+    expect(await page.evaluate(markInk, { base64: write.body!.toString("base64"), box: mark!, ratio: 1 })).toBeGreaterThan(100);
     await expect.poll(() => page.locator("[class*=loading]").count()).toBe(0);
     expect(await page.locator("[class*=created]").isVisible()).toBe(false);
     await expect.poll(() => shownNotifications(page)).toContain("画像を保存しました");

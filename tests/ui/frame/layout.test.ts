@@ -187,74 +187,142 @@ describe("fonts", () => {
 
 describe("notification area", () => {
   // The library times each notification by its progress bar's CSS animation, which no fake clock
-  // holds; so the stack is measured in the page the moment the second notification has slid in,
-  // whatever delays the test machine has.
-  it("stacks a newer notification below the older one at the bottom centre; both leave on their own", async () => {
-    const { page } = await ui.openFixture("frame/notifications", { viewport: { width: 1000, height: 650 } });
-    await page.mouse.move(0, 0);
-    await page.evaluate(() => {
-      let started = 0;
-      document.addEventListener(
-        "animationend",
-        (event) => {
-          if (!(event.target as Element).classList.contains("Toastify__toast") || ++started !== 2) return;
-          const toasts = [...document.querySelectorAll<HTMLElement>(".Toastify__toast")];
-          (window as unknown as { stack: unknown }).stack = {
-            texts: toasts.map((toast) => toast.textContent),
-            boxes: toasts.map((toast) => toast.getBoundingClientRect().toJSON()),
-            closeButtons: document.querySelectorAll(".Toastify__close-button").length,
-            colours: [getComputedStyle(toasts[0]).backgroundColor, getComputedStyle(toasts[0]).color],
-            barsHidden: [...document.querySelectorAll(".Toastify__progress-bar--wrp")].map((bar) => bar.getAttribute("data-hidden")),
-          };
-        },
-        true,
-      );
-      document.querySelector<HTMLButtonElement>("#first")!.click();
-      document.querySelector<HTMLButtonElement>("#second")!.click();
-    });
-    type Stack = { texts: string[]; boxes: DOMRect[]; closeButtons: number; barsHidden: string[]; colours: string[] };
-    const stack = () => page.evaluate(() => (window as unknown as { stack?: unknown }).stack as Stack | undefined);
-    await expect.poll(stack, { timeout: 15_000 }).toBeDefined();
-    const { texts, boxes, closeButtons, barsHidden, colours } = (await stack())!;
-    expect(colours).toEqual([await resolved(page, "--tn-gray-1000"), "rgb(255, 255, 255)"]);
-    expect(texts).toEqual(["画像を保存しました", "2行を貼り付けました"]);
-    const [older, newer] = boxes;
-    expect(newer.y).toBeGreaterThan(older.y);
-    expect(Math.abs(older.x + older.width / 2 - 500)).toBeLessThan(2);
-    expect(newer.y + newer.height).toBeLessThan(650);
-    expect(closeButtons).toBe(0);
-    expect(barsHidden).toEqual(["true", "true"]);
-    await expect.poll(() => page.locator(".Toastify__toast").count(), { timeout: 15_000 }).toBe(0);
-  });
-
-  it("waits while the pointer rests on a notification, and a click closes it", async () => {
-    const { page } = await ui.openFixture("frame/notifications");
-    // The notification's time runs on the page's animation clock: held still until the pointer
-    // rests on it and the notification has paused its own time, then run twenty times as fast
-    // until well past that time.
+  // holds. These tests hold the page's animation clock instead (through the browser's developer
+  // protocol) and move it themselves, so the machine's speed decides nothing.
+  async function holdAnimations(page: Page) {
     const devtools = await page.context().newCDPSession(page);
     await devtools.send("Animation.enable");
-    await devtools.send("Animation.setPlaybackRate", { playbackRate: 0 });
+    const rate = (playbackRate: number) => devtools.send("Animation.setPlaybackRate", { playbackRate });
+    await rate(0);
+    return {
+      rate,
+      release: async () => {
+        await rate(1);
+        await devtools.detach();
+      },
+    };
+  }
+
+  const toasts = (page: Page) => page.locator(".Toastify__toast");
+
+  /** Ends the slide-in of every notification shown, and waits until the library has started their countdowns. */
+  async function endSlideIns(page: Page) {
+    await page.evaluate(() =>
+      document.querySelectorAll(".Toastify__toast").forEach((toast) => toast.getAnimations().forEach((animation) => animation.finish())),
+    );
+    // The library takes the slide-in's class away as it starts the countdown.
+    await page.waitForFunction(() => [...document.querySelectorAll(".Toastify__toast")].every((toast) => !toast.className.includes("slide-enter")));
+    await pageSettled(page);
+  }
+
+  /** Where each notification's countdown stands: its progress bar's animation. */
+  const countdowns = (page: Page) =>
+    page.evaluate(() =>
+      [...document.querySelectorAll(".Toastify__progress-bar")].map((bar) =>
+        bar.getAnimations().map((animation) => ({ state: animation.playState, duration: animation.effect!.getComputedTiming().duration })),
+      ),
+    );
+
+  /** Puts every countdown at `ms` on its own clock, as the held clock would have moved it. */
+  async function countdownsAt(page: Page, ms: number) {
+    await page.evaluate((at) => {
+      document.querySelectorAll(".Toastify__progress-bar").forEach((bar) => bar.getAnimations().forEach((animation) => (animation.currentTime = at)));
+    }, ms);
+    await pageSettled(page);
+  }
+
+  it("stacks a newer notification below the older one at the bottom centre; each leaves 1.5 s after its slide-in", async () => {
+    const { page } = await ui.openFixture("frame/notifications", { viewport: { width: 1000, height: 650 } });
+    await page.mouse.move(0, 0);
+    const clock = await holdAnimations(page);
+    try {
+      await page.evaluate(() => {
+        let started = 0;
+        document.addEventListener(
+          "animationend",
+          (event) => {
+            if (!(event.target as Element).classList.contains("Toastify__toast") || ++started !== 2) return;
+            const shown = [...document.querySelectorAll<HTMLElement>(".Toastify__toast")];
+            (window as unknown as { stack: unknown }).stack = {
+              texts: shown.map((toast) => toast.textContent),
+              boxes: shown.map((toast) => toast.getBoundingClientRect().toJSON()),
+              closeButtons: document.querySelectorAll(".Toastify__close-button").length,
+              colours: [getComputedStyle(shown[0]).backgroundColor, getComputedStyle(shown[0]).color],
+              barsHidden: [...document.querySelectorAll(".Toastify__progress-bar--wrp")].map((bar) => bar.getAttribute("data-hidden")),
+            };
+          },
+          true,
+        );
+        document.querySelector<HTMLButtonElement>("#first")!.click();
+        document.querySelector<HTMLButtonElement>("#second")!.click();
+      });
+      await expect.poll(() => toasts(page).count()).toBe(2);
+      await endSlideIns(page);
+      type Stack = { texts: string[]; boxes: DOMRect[]; closeButtons: number; barsHidden: string[]; colours: string[] };
+      const { texts, boxes, closeButtons, barsHidden, colours } = await page.evaluate(
+        () => (window as unknown as { stack: unknown }).stack as Stack,
+      );
+      expect(colours).toEqual([await resolved(page, "--tn-gray-1000"), "rgb(255, 255, 255)"]);
+      expect(texts).toEqual(["画像を保存しました", "2行を貼り付けました"]);
+      const [older, newer] = boxes;
+      expect(newer.y).toBeGreaterThan(older.y);
+      expect(Math.abs(older.x + older.width / 2 - 500)).toBeLessThan(2);
+      expect(newer.y + newer.height).toBeLessThan(650);
+      expect(closeButtons).toBe(0);
+      expect(barsHidden).toEqual(["true", "true"]);
+
+      // Both count down on their own, 1.5 s each: still in just short of it, leaving just past it.
+      const running = { state: "running", duration: 1500 };
+      expect(await countdowns(page)).toEqual([[running], [running]]);
+      await countdownsAt(page, 1490);
+      expect(await toasts(page).evaluateAll((shown) => shown.map((toast) => toast.getAttribute("data-in")))).toEqual(["true", "true"]);
+      await countdownsAt(page, 1510);
+      expect(await toasts(page).evaluateAll((shown) => shown.map((toast) => toast.getAttribute("data-in")))).toEqual(["false", "false"]);
+      await clock.rate(1);
+      await expect.poll(() => toasts(page).count()).toBe(0);
+    } finally {
+      await clock.release();
+    }
+  });
+
+  // The library starts the countdown when the slide-in ends: a pointer that came to rest on the
+  // notification before that must hold it as well as one that arrives after. Each step waits for
+  // the page to have handled the one before, so the order is the one the test makes.
+  it.each([
+    ["after its slide-in, and a click closes it", false],
+    ["during its slide-in, and goes once the pointer leaves", true],
+  ])("waits while the pointer rests on a notification it reached %s", async (_when, duringSlideIn) => {
+    const { page } = await ui.openFixture("frame/notifications");
+    const clock = await holdAnimations(page);
     try {
       await page.click("#first");
-      const toast = page.locator(".Toastify__toast");
-      // Its slide-in is only how it arrives: end it, so the pointer can rest on it at once.
-      await toast.evaluate((element) => element.getAnimations().forEach((animation) => animation.finish()));
-      await toast.hover();
-      await page.waitForFunction(() => {
-        const bar = document.querySelector(".Toastify__progress-bar");
-        return !!bar && bar.getAnimations().length > 0 && bar.getAnimations().every((animation) => animation.playState === "paused");
-      });
+      const toast = toasts(page);
+      if (duringSlideIn) {
+        // The last moment of the slide-in: the notification stands in place, its slide not yet over.
+        await toast.evaluate((element) =>
+          element.getAnimations().forEach((animation) => {
+            animation.currentTime = Number(animation.effect!.getComputedTiming().endTime) - 1;
+          }),
+        );
+        await toast.hover();
+        await endSlideIns(page);
+      } else {
+        await endSlideIns(page);
+        await toast.hover();
+        await pageSettled(page);
+      }
+      expect(await countdowns(page)).toEqual([[{ state: "paused", duration: 1500 }]]);
+      // Twenty times as fast, until well past its time.
       const from = await page.evaluate(() => Number(document.timeline.currentTime));
-      await devtools.send("Animation.setPlaybackRate", { playbackRate: 20 });
+      await clock.rate(20);
       await page.waitForFunction((start) => Number(document.timeline.currentTime) - start > 2500, from);
       expect(await toast.count()).toBe(1);
       expect(await toast.getAttribute("data-in")).toBe("true");
-      await toast.click();
+      if (duringSlideIn) await page.mouse.move(0, 0);
+      else await toast.click();
       await expect.poll(() => toast.count()).toBe(0);
     } finally {
-      await devtools.send("Animation.setPlaybackRate", { playbackRate: 1 });
-      await devtools.detach();
+      await clock.release();
     }
   });
 });

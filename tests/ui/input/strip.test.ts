@@ -151,3 +151,37 @@ describe.each([
     expect(errors).toEqual([]);
   }, 180_000);
 });
+
+type Scrolled = "middle" | "start" | "end";
+type WheelInit = { deltaX?: number; deltaY?: number; deltaMode?: number; ctrlKey?: boolean };
+
+/** In the page: scrolls the strip to `from`, sends it one wheel event, and tells what came of it. */
+function wheelOnce(el: Element, { init, from }: { init: WheelInit; from: Scrolled }) {
+  const end = el.scrollWidth - el.clientWidth;
+  el.scrollLeft = from === "start" ? 0 : from === "end" ? end : Math.round(end / 2);
+  const before = el.scrollLeft;
+  const event = new WheelEvent("wheel", { bubbles: true, cancelable: true, ...init });
+  el.dispatchEvent(event);
+  return { moved: el.scrollLeft - before, wentOn: !event.defaultPrevented };
+}
+
+describe("the strip's wheel", () => {
+  // Wheel events of each kind, sent to the strip as the browser would; the strip is scrolled
+  // to its middle first so that both directions can move.
+  it("moves by pixels, by about a chip per line, not with Ctrl (the page zoom), and lets the wheel go at the ends", async () => {
+    const { page } = await ui.open("/", { viewport: { width: 700, height: 500 } });
+    await expectEventually(async () => (await page.getByText("数値を入力またはペースト").count()) === 1);
+    for (let n = 1; n <= 8; n++) expect(await paste(page, "1\t2")).toBe(true);
+    await selectedInside(page, "標本 8");
+    const turn = (init: WheelInit, from: Scrolled): Promise<{ moved: number; wentOn: boolean }> =>
+      strip(page).evaluate(wheelOnce, { init, from });
+    expect((await seen(page)).scrollEnd).toBeGreaterThan(200);
+    expect(await turn({ deltaY: 30 }, "middle")).toEqual({ moved: 30, wentOn: false });
+    expect(await turn({ deltaX: -30, deltaY: 5 }, "middle")).toEqual({ moved: -30, wentOn: false });
+    // deltaMode 1: lines.
+    expect(await turn({ deltaY: 2, deltaMode: 1 }, "middle")).toEqual({ moved: 80, wentOn: false });
+    expect(await turn({ deltaY: 30, ctrlKey: true }, "middle")).toEqual({ moved: 0, wentOn: true });
+    expect(await turn({ deltaY: -30 }, "start")).toEqual({ moved: 0, wentOn: true });
+    expect(await turn({ deltaY: 30 }, "end")).toEqual({ moved: 0, wentOn: true });
+  });
+});

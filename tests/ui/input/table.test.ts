@@ -178,6 +178,11 @@ describe("keyboard rules", () => {
     await page.keyboard.press("End");
     await page.keyboard.press("ArrowRight");
     expect(await focused(page)).toMatchObject({ column: "length", row: 1 });
+    // ArrowUp in the middle of a text is ordinary editing too; at its start it goes up.
+    await page.keyboard.press("End");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("ArrowUp");
+    expect(await focused(page)).toMatchObject({ column: "length", row: 1 });
     await page.keyboard.press("Home");
     await page.keyboard.press("ArrowUp");
     expect(await focused(page)).toMatchObject({ column: "length", row: 0 });

@@ -157,6 +157,24 @@ describe("settings", () => {
     expect(active).toEqual(["長さ", "n", "mean length"]);
   });
 
+  it("follows the selected sample's shape between two samples of one count", async () => {
+    const { page } = await openPage();
+    const active = () => page.getByTestId("setting").locator("button[aria-pressed=true]").allTextContents();
+    const bothColumns = ["長さ", "幅", "n", "mean length", "mean width", "Q値", "mean Q"];
+    const widthsOnly = ["幅", "n", "mean width"];
+    await typeRows(page, workedExample.slice(0, 3));
+    await expect.poll(active).toEqual(bothColumns);
+    await page.locator('[class*="samples"] > * button').last().click();
+    await eventually(async () => (await page.getByText("標本 2", { exact: true }).count()) === 1);
+    await typeRows(page, [["", "5"], ["", "6"], ["", "5.5"]]);
+    await expect.poll(active).toEqual(widthsOnly);
+    // Same count, other columns: each selection brings its own preset.
+    await page.getByText("標本 1", { exact: true }).click();
+    await expect.poll(active).toEqual(bothColumns);
+    await page.getByText("標本 2", { exact: true }).click();
+    await expect.poll(active).toEqual(widthsOnly);
+  });
+
   it("returns every switch to the preset when the count of valid rows changes", async () => {
     const { page } = await openPage();
     await typeRows(page, workedExample.slice(0, 3));
