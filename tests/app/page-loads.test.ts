@@ -1,8 +1,8 @@
 // What a page makes ends with that page, in the running application: a download the page started
 // goes on after a reload, but none of its progress messages reaches the new page, not even on a
 // channel of the same number in the new page's menus; and the menus a page leaves behind are
-// released with it. The test-only host tolvane-ventrel-page-test (built with
-// -DTV_DIALOG_TEST_SEAM=ON) takes a local HTTPS server and a test key for its updater from its
+// released with it. The test-only host tolvane-ventrel-page-test (built with the
+// tests, tests/hosts) takes a local HTTPS server and a test key for its updater from its
 // environment and tells the size of its resource table.
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
