@@ -25,7 +25,9 @@ RequestServer::RequestServer(const Assets& assets, std::string invoke_key,
       app_(app),
       port_(port),
       calling_page_(std::move(calling_page)),
-      elsewhere_(std::move(elsewhere)) {}
+      elsewhere_(elsewhere ? std::move(elsewhere) : [this](std::function<void()> task) {
+        return json_threads_.post(std::move(task));
+      }) {}
 
 void RequestServer::serve(std::unique_ptr<SchemeRequest> request) {
   IpcRequest head = port_.read_head(*request);
@@ -74,36 +76,19 @@ void RequestServer::decode_elsewhere(SchemeRequest* request, CallHead head, Byte
     CallingPage page;
   };
   auto taken = std::make_shared<Body>(Body{std::move(head), std::move(body), std::move(page)});
-  waiting_decodes_.push_back([this, request, taken] {
-    const bool posted = elsewhere_([this, request, taken] {
-      auto call = std::make_shared<Result<DecodedCall, HttpResponse>>(
-          read_call_body(std::move(taken->head), std::move(taken->bytes)));
-      if (*call) {
-        (*call)->arguments.free_elsewhere = [this](std::function<void()> task) {
-          (void)elsewhere_(std::move(task));
-        };
-      }
-      port_.post([this, request, call, taken] {
-        --decoding_;
-        start_waiting_decodes();
-        settle(request, std::move(*call), std::move(taken->page));
-      });
-    });
-    if (!posted) {
-      --decoding_;
-      settle(request, unexpected(no_worker_response()), std::move(taken->page));
+  const bool posted = elsewhere_([this, request, taken] {
+    auto call = std::make_shared<Result<DecodedCall, HttpResponse>>(
+        read_call_body(std::move(taken->head), std::move(taken->bytes)));
+    if (*call) {
+      (*call)->arguments.free_elsewhere = [this](std::function<void()> task) {
+        (void)elsewhere_(std::move(task));
+      };
     }
+    port_.post([this, request, call, taken] {
+      settle(request, std::move(*call), std::move(taken->page));
+    });
   });
-  start_waiting_decodes();
-}
-
-void RequestServer::start_waiting_decodes() {
-  while (decoding_ < kConcurrentDecodes && !waiting_decodes_.empty()) {
-    auto decode = std::move(waiting_decodes_.front());
-    waiting_decodes_.pop_front();
-    ++decoding_;
-    decode();
-  }
+  if (!posted) settle(request, unexpected(no_worker_response()), std::move(taken->page));
 }
 
 void RequestServer::settle(SchemeRequest* request, Result<DecodedCall, HttpResponse> call,
@@ -135,16 +120,18 @@ void RequestServer::answer(SchemeRequest* request, Answer answer) {
     auto taken = std::make_shared<Answer>(std::move(answer));
     const bool posted = elsewhere_([this, request, taken] {
       auto response = std::make_shared<HttpResponse>(answer_response(std::move(*taken)));
+      report_stage(request, "encoded", response->body.size());
       port_.post([this, request, response] {
         report_stage(request, "handed", response->body.size());
         finish_call(request, std::move(*response));
       });
     });
     if (posted) return;
-    // No worker to be had: it is encoded here after all.
+    // The application is ending: it is encoded here after all.
     answer = std::move(*taken);
   }
   HttpResponse response = answer_response(std::move(answer));
+  report_stage(request, "encoded", response.body.size());
   report_stage(request, "handed", response.body.size());
   finish_call(request, std::move(response));
 }

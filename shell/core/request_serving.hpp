@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "shell/core/dispatcher.hpp"
 #include "shell/core/ipc.hpp"
 #include "shell/core/page_load.hpp"
+#include "shell/core/thread_pool.hpp"
 
 namespace tv::shell {
 
@@ -52,14 +52,16 @@ class RequestServer {
   // call's arguments take well under a millisecond. Larger ones go to a worker, so that a call of
   // any size leaves the window drawing and the other calls answering.
   static constexpr std::size_t kMainThreadJsonBytes = 64u * 1024u;
-  // Large bodies decoded at the same time; more would hold the values of all of them at once.
-  static constexpr std::size_t kConcurrentDecodes = 2;
+  // Large bodies are decoded, large answers encoded and what they built freed on these few
+  // threads: that many decodes at once at most, as more would hold the values of all of them, and
+  // malloc keeps an arena for each thread that builds them.
+  static constexpr std::size_t kJsonThreads = 2;
 
-  // `calling_page` names the page load that is current when a call's request arrives;
-  // `elsewhere` decodes large bodies, encodes large answers and frees what they built.
+  // `calling_page` names the page load that is current when a call's request arrives.
+  // `elsewhere` stands in for the server's JSON threads (tests run its tasks by hand).
   RequestServer(const Assets& assets, std::string invoke_key, CommandDispatcher& dispatcher,
                 AppHandle& app, RequestPort& port, std::function<CallingPage()> calling_page,
-                PostElsewhere elsewhere);
+                PostElsewhere elsewhere = {});
 
   const std::string& invoke_key() const { return invoke_key_; }
 
@@ -67,9 +69,8 @@ class RequestServer {
 
  private:
   void serve_call(std::unique_ptr<SchemeRequest> request, IpcRequest head);
-  // Decodes on a worker; at most a few at once, the others wait in turn.
+  // Decodes on one of the JSON threads; the others wait in turn.
   void decode_elsewhere(SchemeRequest* request, CallHead head, Bytes body, CallingPage page);
-  void start_waiting_decodes();
   // Dispatches the decoded call or answers its refusal.
   void settle(SchemeRequest* request, Result<DecodedCall, HttpResponse> call, CallingPage page);
   void dispatch_call(SchemeRequest* request, DecodedCall call, CallingPage page);
@@ -84,11 +85,11 @@ class RequestServer {
   RequestPort& port_;
   std::function<CallingPage()> calling_page_;
   PostElsewhere elsewhere_;
-  std::deque<std::function<void()>> waiting_decodes_;
-  std::size_t decoding_ = 0;
   // The call requests not yet answered. Only the main thread touches them, so a worker that
   // carries a request along never holds the last reference to it.
   std::unordered_map<SchemeRequest*, std::unique_ptr<SchemeRequest>> in_flight_;
+  // Last, so that they are joined first.
+  ThreadPool json_threads_{kJsonThreads, "tv-json"};
 };
 
 }  // namespace tv::shell

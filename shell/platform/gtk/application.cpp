@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 
+#include "shell/core/free_memory.hpp"
 #include "shell/core/ipc.hpp"
 #include "shell/core/origin.hpp"
 #include "shell/core/test_commands.hpp"
@@ -20,6 +20,7 @@ Application::Application(ShellBuilder builder, Context context,
                          std::vector<std::unique_ptr<CommandSet>> builtin_sets,
                          std::string invoke_key)
     : context_(std::move(context)) {
+  keep_large_blocks_returnable();
   auto sets = builder.take_sets();
   // The application's own sets are looked up first.
   for (auto& set : builtin_sets) sets.push_back(std::move(set));
@@ -31,15 +32,7 @@ Application::Application(ShellBuilder builder, Context context,
       std::make_unique<CommandDispatcher>(std::move(sets), std::move(router), *context_.authority);
   server_ = std::make_unique<RequestServer>(
       *context_.assets, std::move(invoke_key), *dispatcher_, *this, port_,
-      [this] { return page_loads_ ? page_loads_->current() : CallingPage{}; },
-      [this](std::function<void()> task) {
-        try {
-          spawn(std::move(task));
-          return true;
-        } catch (const std::exception&) {
-          return false;
-        }
-      });
+      [this] { return page_loads_ ? page_loads_->current() : CallingPage{}; });
 }
 
 Result<void> Application::build() {

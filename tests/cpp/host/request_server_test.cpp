@@ -1,5 +1,5 @@
 // The request server's rules, through a port that stands in for the web view: which bodies and
-// answers leave the main thread, how many decodes run at once, and how long a request is held.
+// answers leave the main thread, and how long a request is held.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -184,24 +184,6 @@ TEST_F(RequestServerTest, AByteBodyOfAnySizeStaysOnTheMainThread) {
   EXPECT_TRUE(elsewhere.empty());
   ASSERT_TRUE(port.answers.contains(1));
   EXPECT_EQ(port.answers.at(1).status, 200);
-}
-
-TEST_F(RequestServerTest, AtMostTwoLargeBodiesAreDecodedAtOnce) {
-  const std::string large = arguments_of_size(RequestServer::kMainThreadJsonBytes * 2);
-  for (int id = 1; id <= 3; ++id) {
-    send(id, "count");
-    arrive(id, large);
-  }
-  EXPECT_EQ(elsewhere.size(), RequestServer::kConcurrentDecodes);
-  run_elsewhere();
-  EXPECT_EQ(elsewhere.size(), 1u) << "the third decode started before one had ended";
-  run_main();  // the first decode's end lets the waiting one start
-  EXPECT_GE(elsewhere.size(), 2u);
-  settle_all();
-  for (int id = 1; id <= 3; ++id) {
-    ASSERT_TRUE(port.answers.contains(id)) << id;
-    EXPECT_EQ(body_of(id), std::to_string(RequestServer::kMainThreadJsonBytes * 2 - 10)) << id;
-  }
 }
 
 TEST_F(RequestServerTest, LargeAnswersAreEncodedElsewhere) {
