@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "shell/core/arguments.hpp"
-#include "tests/cpp/host/call_fixture.hpp"
+#include "tests/cpp/fakes/recorded_call.hpp"
 
 namespace tv::shell {
 namespace {
