@@ -14,4 +14,11 @@ target_include_directories(tv_shell_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tv_shell_core PUBLIC nlohmann_json::nlohmann_json)
 tv_strict(tv_shell_core)
 
+# The system's own calls behind the headers of platform/, as Windows makes them.
+file(GLOB TV_PLATFORM_SYSTEM_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/windows/*.cpp)
+add_library(tv_platform_system STATIC ${TV_PLATFORM_SYSTEM_SOURCES})
+target_include_directories(tv_platform_system PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tv_platform_system PRIVATE shell32)
+tv_strict(tv_platform_system)
+
 add_subdirectory(sets/updater)

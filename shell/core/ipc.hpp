@@ -40,7 +40,8 @@ std::string channel_delivery_script(std::uint64_t channel_id, const Json& messag
 // The head of a call request as the web view hands it over; header names in lower case.
 struct IpcRequest {
   std::string method;
-  std::string path;  // the request path, e.g. "/__tv_ipc__/greet"
+  std::string path;     // the request path, e.g. "/__tv_ipc__/greet"
+  std::string address;  // the whole address, e.g. "tolvane://localhost/index.html"
   std::map<std::string, std::string> headers;
 };
 

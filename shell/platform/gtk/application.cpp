@@ -11,6 +11,7 @@
 #include "shell/core/test_commands.hpp"
 #include "shell/platform/event_loop.hpp"
 #include "shell/platform/gtk/web_view_setup.hpp"
+#include "shell/platform/own_process.hpp"
 #include "shell/platform/random_source.hpp"
 
 namespace tv::shell::gtk {
@@ -30,7 +31,7 @@ Application::Application(ShellBuilder builder, Context context,
   dispatcher_ =
       std::make_unique<CommandDispatcher>(std::move(sets), std::move(router), *context_.authority);
   server_ = std::make_unique<RequestServer>(
-      *context_.assets, std::move(invoke_key), *dispatcher_, *this, queue_,
+      *context_.assets, std::move(invoke_key), *dispatcher_, *this, port_,
       [this] { return page_loads_ ? page_loads_->current() : CallingPage{}; });
 }
 
@@ -101,9 +102,8 @@ void Application::exit(int code) {
 
 void Application::restart() {
   queue_.post([this] {
-    g_autofree gchar* self = g_file_read_link("/proc/self/exe", nullptr);
-    if (self) {
-      gchar* argv[] = {self, nullptr};
+    if (auto self = platform::own_executable_path()) {
+      gchar* argv[] = {self->data(), nullptr};
       g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr);
     }
     end(0);

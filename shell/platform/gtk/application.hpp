@@ -9,12 +9,13 @@
 #include "shell/core/context.hpp"
 #include "shell/core/dispatcher.hpp"
 #include "shell/core/page_load.hpp"
+#include "shell/core/request_serving.hpp"
 #include "shell/core/result.hpp"
 #include "shell/core/shell_builder.hpp"
 #include "shell/core/worker_threads.hpp"
 #include "shell/platform/gtk/main_thread_queue.hpp"
-#include "shell/platform/gtk/request_serving.hpp"
 #include "shell/platform/gtk/shell_window.hpp"
+#include "shell/platform/gtk/uri_scheme_request.hpp"
 
 namespace tv::shell::gtk {
 
@@ -51,6 +52,7 @@ class Application final : public AppHandle {
   std::unique_ptr<CommandDispatcher> dispatcher_;
   ResourceTable resources_;
   MainThreadQueue queue_;
+  UriSchemePort port_{queue_};
   std::unique_ptr<RequestServer> server_;
   std::unique_ptr<ShellWindow> window_;
   std::unique_ptr<PageLoads> page_loads_;

@@ -53,7 +53,9 @@ void apply_default_path(GtkFileChooser* chooser, const FileDialogOptions& option
   }
 }
 
+using tv::shell::gtk::box;
 using tv::shell::gtk::GObjectRef;
+using tv::shell::gtk::unbox;
 
 // What a shown dialog holds until its answer: the native chooser is no widget of a window, so
 // nothing else keeps it.
@@ -63,7 +65,7 @@ struct PickState {
 };
 
 void on_pick_response(GtkNativeDialog* dialog, gint response, gpointer data) {
-  std::unique_ptr<PickState> state(static_cast<PickState*>(data));
+  auto state = unbox<PickState>(data);
   std::optional<std::vector<std::string>> paths;
   if (response == GTK_RESPONSE_ACCEPT) {
     paths.emplace();
@@ -83,7 +85,7 @@ struct MessageState {
 };
 
 void on_message_response(GtkDialog* dialog, gint response, gpointer data) {
-  auto done = std::move(std::unique_ptr<MessageState>(static_cast<MessageState*>(data))->done);
+  auto done = std::move(unbox<MessageState>(data)->done);
   gtk_widget_destroy(GTK_WIDGET(dialog));
   done(response == GTK_RESPONSE_ACCEPT);
 }
@@ -136,7 +138,7 @@ class GtkDialogs final : public Dialogs {
     gtk_dialog_add_button(GTK_DIALOG(dialog), options.accept_label.c_str(), GTK_RESPONSE_ACCEPT);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     g_signal_connect(dialog, "response", G_CALLBACK(on_message_response),
-                     std::make_unique<MessageState>(MessageState{std::move(done)}).release());
+                     box(MessageState{std::move(done)}));
     gtk_widget_show(dialog);
   }
 };

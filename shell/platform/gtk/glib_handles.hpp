@@ -2,6 +2,7 @@
 
 #include <glib-object.h>
 
+#include <memory>
 #include <utility>
 
 namespace tv::shell::gtk {
@@ -43,5 +44,20 @@ class GObjectRef {
  private:
   T* object_ = nullptr;
 };
+
+// A C++ object handed to GLib as a callback's or an object's data: `box` gives it away, `unbox`
+// takes it back once, and `free_boxed<T>` is the destroy notify of data that GLib lets go.
+template <typename T>
+T* box(T object) {
+  return std::make_unique<T>(std::move(object)).release();
+}
+template <typename T>
+std::unique_ptr<T> unbox(gpointer data) {
+  return std::unique_ptr<T>(static_cast<T*>(data));
+}
+template <typename T>
+void free_boxed(gpointer data) {
+  unbox<T>(data);
+}
 
 }  // namespace tv::shell::gtk

@@ -9,6 +9,8 @@ namespace tv::shell::platform {
 
 namespace {
 
+using tv::shell::gtk::box;
+using tv::shell::gtk::free_boxed;
 using tv::shell::gtk::GObjectRef;
 using Entries = std::vector<MenuEntry>;
 
@@ -46,8 +48,8 @@ void on_closed(GtkMenuShell* menu, gpointer) {
   report(PageMenuEvent::closed);
   // The chosen item hears "activate" after the menu closes, so the menu goes once idle.
   g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, destroy_widget,
-                  new GObjectRef<GtkWidget>(GObjectRef<GtkWidget>::share(GTK_WIDGET(menu))),
-                  [](gpointer kept) { delete static_cast<GObjectRef<GtkWidget>*>(kept); });
+                  box(GObjectRef<GtkWidget>::share(GTK_WIDGET(menu))),
+                  &free_boxed<GObjectRef<GtkWidget>>);
 }
 
 GtkWidget* build(const Entries& entries) {
@@ -98,9 +100,8 @@ class GtkNativeMenu final : public NativeMenu {
     GtkWidget* menu = build(*entries_);
     // The items' handlers point into the entries, so the open menu keeps them, also past a
     // release of this menu by its page.
-    g_object_set_data_full(
-        G_OBJECT(menu), "tv-entries", new std::shared_ptr<const Entries>(entries_),
-        [](gpointer kept) { delete static_cast<std::shared_ptr<const Entries>*>(kept); });
+    g_object_set_data_full(G_OBJECT(menu), "tv-entries", box(entries_),
+                           &free_boxed<std::shared_ptr<const Entries>>);
     g_signal_connect(menu, "deactivate", G_CALLBACK(on_closed), nullptr);
     g_signal_connect(gtk_widget_get_toplevel(menu), "map-event", G_CALLBACK(on_mapped), menu);
     // The page asks for the menu after the press that opened it, so the pointer variant of the

@@ -19,19 +19,14 @@ void collect_header(const char* name, const char* value, gpointer data) {
   if (!inserted) it->second += std::string(", ") + value;
 }
 
-const char* reason_of(int status) {
-  switch (status) {
-    case 200:
-      return "OK";
-    case 400:
-      return "Bad Request";
-    case 403:
-      return "Forbidden";
-    case 500:
-      return "Internal Server Error";
-    default:
-      return nullptr;
-  }
+struct WebViewRequest final : SchemeRequest {
+  explicit WebViewRequest(WebKitURISchemeRequest* handed)
+      : request(GObjectRef<WebKitURISchemeRequest>::share(handed)) {}
+  GObjectRef<WebKitURISchemeRequest> request;
+};
+
+WebKitURISchemeRequest* web_view_request(SchemeRequest& request) {
+  return static_cast<WebViewRequest&>(request).request.get();
 }
 
 }  // namespace
@@ -42,6 +37,8 @@ IpcRequest read_request_head(WebKitURISchemeRequest* request) {
   ipc.method = method ? method : "GET";
   const char* path = webkit_uri_scheme_request_get_path(request);
   ipc.path = path ? path : "";
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  ipc.address = uri ? uri : "";
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request))
     soup_message_headers_foreach(headers, &collect_header, &ipc.headers);
   return ipc;
@@ -94,7 +91,7 @@ void read_all(GTask* task, gpointer, gpointer data, GCancellable*) {
 }
 
 void on_read(GObject*, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<BodyRead> read(static_cast<BodyRead*>(data));
+  auto read = unbox<BodyRead>(data);
   g_task_propagate_boolean(G_TASK(result), nullptr);
   BodyDone done = std::move(read->done);
   Result<Bytes, BodyFailure> outcome = std::move(read->outcome);
@@ -110,7 +107,7 @@ void read_stream_async(GInputStream* stream, std::size_t limit, BodyDone done) {
     done(Bytes{});
     return;
   }
-  auto* read = new BodyRead{GObjectRef<GInputStream>::adopt(stream), limit, std::move(done)};
+  auto* read = box(BodyRead{GObjectRef<GInputStream>::adopt(stream), limit, std::move(done)});
   g_autoptr(GTask) task = g_task_new(nullptr, nullptr, &on_read, read);
   g_task_set_task_data(task, read, nullptr);
   g_task_run_in_thread(task, &read_all);
@@ -122,18 +119,14 @@ void read_body_async(WebKitURISchemeRequest* request, std::size_t limit, BodyDon
 
 void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
   // The bytes keep the body alive for as long as the web view reads them.
-  auto body = std::make_unique<Bytes>(std::move(response.body));
-  // Taken before the release below: the order of a call's arguments is not fixed.
-  void* data = body->data();
-  const std::size_t size = body->size();
-  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
-      data, size, [](gpointer owned) { std::unique_ptr<Bytes>(static_cast<Bytes*>(owned)); },
-      body.release());
+  auto* body = box(std::move(response.body));
+  g_autoptr(GBytes) bytes =
+      g_bytes_new_with_free_func(body->data(), body->size(), &free_boxed<Bytes>, body);
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
   g_autoptr(WebKitURISchemeResponse) answer =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status),
-                                        reason_of(response.status));
+  // WebKit fills in the reason phrase of a known status.
+  webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status), nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : response.headers) {
     soup_message_headers_append(headers, name.c_str(), value.c_str());
@@ -141,6 +134,22 @@ void finish_request(WebKitURISchemeRequest* request, HttpResponse response) {
   }
   webkit_uri_scheme_response_set_http_headers(answer, headers);
   webkit_uri_scheme_request_finish_with_response(request, answer);
+}
+
+IpcRequest UriSchemePort::read_head(SchemeRequest& request) {
+  return read_request_head(web_view_request(request));
+}
+
+void UriSchemePort::read_body(SchemeRequest& request, std::size_t limit, BodyDone done) {
+  read_body_async(web_view_request(request), limit, std::move(done));
+}
+
+void UriSchemePort::finish(SchemeRequest& request, HttpResponse response) {
+  finish_request(web_view_request(request), std::move(response));
+}
+
+void UriSchemePort::serve_request(WebKitURISchemeRequest* request, gpointer server) {
+  static_cast<RequestServer*>(server)->serve(std::make_unique<WebViewRequest>(request));
 }
 
 }  // namespace tv::shell::gtk

@@ -120,10 +120,9 @@ void guard_web_view(WebKitWebView* webview, const std::string& start_address) {
   g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), start);
   // The view owns the budget from here and drops it when it goes.
-  auto* budget = std::make_unique<PageReloadBudget>().release();
-  g_object_set_data_full(G_OBJECT(webview), "tv-page-reload-budget", budget, [](gpointer data) {
-    std::unique_ptr<PageReloadBudget>(static_cast<PageReloadBudget*>(data));
-  });
+  auto* budget = box(PageReloadBudget{});
+  g_object_set_data_full(G_OBJECT(webview), "tv-page-reload-budget", budget,
+                         &free_boxed<PageReloadBudget>);
   g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                    budget);
 }

@@ -7,6 +7,7 @@
 
 #include "shell/core/origin.hpp"
 #include "shell/platform/gtk/button_press_memory.hpp"
+#include "shell/platform/gtk/uri_scheme_request.hpp"
 #include "shell/platform/gtk/web_view_guards.hpp"
 
 namespace tv::shell::gtk {
@@ -57,7 +58,7 @@ Result<WebKitWebView*> create_web_view(const WebViewSetup& setup) {
       webkit_web_context_new_with_website_data_manager(data_manager);
 
   const std::string scheme(kScheme);
-  webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), &RequestServer::serve_request,
+  webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), &UriSchemePort::serve_request,
                                          setup.server, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
@@ -79,10 +80,9 @@ Result<WebKitWebView*> create_web_view(const WebViewSetup& setup) {
   if (automated) {
     webkit_web_context_set_automation_allowed(web_context, TRUE);
     // The context owns the record from here and drops it when it goes.
-    auto* automation = std::make_unique<Automation>(Automation{setup.package, webview}).release();
-    g_object_set_data_full(G_OBJECT(web_context), "tv-automation", automation, [](gpointer data) {
-      std::unique_ptr<Automation>(static_cast<Automation*>(data));
-    });
+    auto* automation = box(Automation{setup.package, webview});
+    g_object_set_data_full(G_OBJECT(web_context), "tv-automation", automation,
+                           &free_boxed<Automation>);
     g_signal_connect(web_context, "automation-started", G_CALLBACK(on_automation_started),
                      automation);
   }

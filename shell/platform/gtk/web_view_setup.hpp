@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "shell/core/package_info.hpp"
+#include "shell/core/request_serving.hpp"
 #include "shell/core/result.hpp"
-#include "shell/platform/gtk/request_serving.hpp"
 
 namespace tv::shell::gtk {
 

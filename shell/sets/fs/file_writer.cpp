@@ -1,19 +1,17 @@
 #include "shell/sets/fs/file_writer.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <utility>
+
+#include "shell/platform/system_file.hpp"
 
 namespace tv::sets {
 
 namespace {
 
-shell::unexpected<std::string> system_error(std::string_view what, const std::string& path) {
-  return shell::unexpected(std::string(what) + " " + path + ": " + std::strerror(errno));
+shell::unexpected<std::string> system_error(std::string_view what, const std::string& path,
+                                            const std::string& error) {
+  return shell::unexpected(std::string(what) + " " + path + ": " + error);
 }
 
 }  // namespace
@@ -49,38 +47,25 @@ shell::Result<WriteOptions> read_write_options(const shell::ArgumentReader& argu
   return result;
 }
 
-shell::Result<void> write_to_descriptor(int fd, const std::string& path, const std::uint8_t* data,
-                                        std::size_t size) {
-  std::size_t written = 0;
-  while (written < size) {
-    const ssize_t n = ::write(fd, data + written, size - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return system_error("failed to write file at path:", path);
-    }
-    written += static_cast<std::size_t>(n);
-  }
+shell::Result<void> write_to_file(shell::platform::SystemFile& file, const std::string& path,
+                                  const std::uint8_t* data, std::size_t size) {
+  auto written = file.write_all(data, size);
+  if (!written) return system_error("failed to write file at path:", path, written.error());
   return {};
 }
 
 shell::Result<void> write_exact(const std::string& path, const std::uint8_t* data, std::size_t size,
                                 const WriteOptions& options) {
-  int flags = O_WRONLY | O_CLOEXEC;
-  if (options.create_new) {
-    flags |= O_CREAT | O_EXCL;
-  } else if (options.create) {
-    flags |= O_CREAT;
-  }
-  flags |= options.append ? O_APPEND : O_TRUNC;
-  const int fd = ::open(path.c_str(), flags, static_cast<mode_t>(options.mode.value_or(0666)));
-  if (fd < 0) return system_error("failed to open file at path:", path);
-
-  if (auto written = write_to_descriptor(fd, path, data, size); !written) {
-    ::close(fd);
-    return written;
-  }
-  // A failing close can mean the data never reached the disk (full or network file systems).
-  if (::close(fd) != 0) return system_error("failed to close file at path:", path);
+  auto file = shell::platform::SystemFile::open(path, {.write = true,
+                                                       .append = options.append,
+                                                       .truncate = !options.append,
+                                                       .create = options.create,
+                                                       .create_new = options.create_new,
+                                                       .mode = options.mode.value_or(0666)});
+  if (!file) return system_error("failed to open file at path:", path, file.error());
+  if (auto written = write_to_file(*file, path, data, size); !written) return written;
+  if (auto closed = file->close(); !closed)
+    return system_error("failed to close file at path:", path, closed.error());
   return {};
 }
 

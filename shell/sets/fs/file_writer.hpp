@@ -6,6 +6,7 @@
 
 #include "shell/core/arguments.hpp"
 #include "shell/core/result.hpp"
+#include "shell/platform/system_file.hpp"
 
 namespace tv::sets {
 
@@ -31,8 +32,8 @@ shell::Result<std::optional<std::uint32_t>> read_mode(const shell::ArgumentReade
 shell::Result<void> write_exact(const std::string& path, const std::uint8_t* data, std::size_t size,
                                 const WriteOptions& options);
 
-// Writes all bytes to the open descriptor `fd` of `path`, retrying short writes.
-shell::Result<void> write_to_descriptor(int fd, const std::string& path, const std::uint8_t* data,
-                                        std::size_t size);
+// Writes all bytes to the open `file` of `path`; the error text names the path.
+shell::Result<void> write_to_file(shell::platform::SystemFile& file, const std::string& path,
+                                  const std::uint8_t* data, std::size_t size);
 
 }  // namespace tv::sets

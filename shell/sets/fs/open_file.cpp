@@ -1,11 +1,5 @@
 #include "shell/sets/fs/open_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "shell/sets/fs/file_writer.hpp"
 
 namespace tv::sets {
@@ -33,28 +27,20 @@ shell::Result<OpenOptions> read_open_options(const shell::ArgumentReader& argume
 shell::Result<std::shared_ptr<OpenFile>> OpenFile::open(const std::string& path,
                                                         const OpenOptions& options) {
   // Without any access option a file is opened for reading, as the page's own API does.
-  const bool read = options.read || (!options.write && !options.append);
-  const bool writes = options.write || options.append;
-  int flags = O_CLOEXEC | (read && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
-  if (options.append) flags |= O_APPEND;
-  if (options.truncate) flags |= O_TRUNC;
-  if (options.create_new) {
-    flags |= O_CREAT | O_EXCL;
-  } else if (options.create) {
-    flags |= O_CREAT;
-  }
-  const int fd = ::open(path.c_str(), flags, static_cast<mode_t>(options.mode.value_or(0666)));
-  if (fd < 0) {
-    return shell::unexpected("failed to open file at path: " + path + ": " + std::strerror(errno));
-  }
-  return std::shared_ptr<OpenFile>(new OpenFile(fd, path));
+  auto file = shell::platform::SystemFile::open(path, {.read = options.read,
+                                                       .write = options.write,
+                                                       .append = options.append,
+                                                       .truncate = options.truncate,
+                                                       .create = options.create,
+                                                       .create_new = options.create_new,
+                                                       .mode = options.mode.value_or(0666)});
+  if (!file) return shell::unexpected("failed to open file at path: " + path + ": " + file.error());
+  return std::shared_ptr<OpenFile>(new OpenFile(std::move(*file), path));
 }
-
-OpenFile::~OpenFile() { ::close(fd_); }
 
 shell::Result<void> OpenFile::write_all(const std::uint8_t* data, std::size_t size) {
   std::lock_guard lock(mutex_);
-  return write_to_descriptor(fd_, path_, data, size);
+  return write_to_file(file_, path_, data, size);
 }
 
 }  // namespace tv::sets

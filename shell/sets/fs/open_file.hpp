@@ -9,6 +9,7 @@
 #include "shell/core/arguments.hpp"
 #include "shell/core/resource_table.hpp"
 #include "shell/core/result.hpp"
+#include "shell/platform/system_file.hpp"
 
 namespace tv::sets {
 
@@ -33,7 +34,6 @@ class OpenFile final : public shell::Resource {
   // Opens `path` as `options` say; the error text on failure.
   static shell::Result<std::shared_ptr<OpenFile>> open(const std::string& path,
                                                        const OpenOptions& options);
-  ~OpenFile() override;
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
 
@@ -41,9 +41,10 @@ class OpenFile final : public shell::Resource {
   shell::Result<void> write_all(const std::uint8_t* data, std::size_t size);
 
  private:
-  OpenFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  OpenFile(shell::platform::SystemFile file, std::string path)
+      : file_(std::move(file)), path_(std::move(path)) {}
   std::mutex mutex_;
-  int fd_;
+  shell::platform::SystemFile file_;
   std::string path_;
 };
 

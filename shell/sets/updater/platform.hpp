@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace tv::updater {
 
@@ -13,8 +12,5 @@ struct BuildPlatform {
 };
 
 BuildPlatform build_platform();
-
-// The running program's own command-line arguments, without the program path.
-std::vector<std::string> own_command_line_arguments();
 
 }  // namespace tv::updater

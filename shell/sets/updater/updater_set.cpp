@@ -12,6 +12,7 @@
 #include "shell/core/channel.hpp"
 #include "shell/core/resource_table.hpp"
 #include "shell/core/result.hpp"
+#include "shell/platform/own_process.hpp"
 #include "shell/sets/updater/platform.hpp"
 #include "shell/sets/updater/update_check.hpp"
 #include "shell/sets/updater/update_installation.hpp"
@@ -174,7 +175,8 @@ class UpdaterSet final : public shell::CommandSet {
     if (app.stop_token().stop_requested())
       return std::unexpected("the installation was not started because the application is ending");
     auto launcher = updater::make_platform_installer_launcher();
-    updater::InstallationInputs inputs{updater::own_command_line_arguments(), system_root()};
+    updater::InstallationInputs inputs{shell::platform::own_command_line_arguments(),
+                                       system_root()};
     auto started = updater::start_installer(package, *settings_, inputs, *launcher);
     if (!started) return std::unexpected(started.error());
     // The installer replaces this program, so the call is never answered.

@@ -46,7 +46,7 @@ GInputStream* stream_of(std::size_t size) {
 }
 
 struct Reading {
-  std::optional<Result<Bytes, gtk::BodyFailure>> outcome;
+  std::optional<Result<Bytes, BodyFailure>> outcome;
   int other_turns = 0;  // how often other work of the loop ran meanwhile
 };
 
@@ -60,7 +60,7 @@ Reading read_on_main_loop(GInputStream* stream, std::size_t limit) {
         return G_SOURCE_CONTINUE;
       },
       &reading, nullptr);
-  gtk::read_stream_async(stream, limit, [&](Result<Bytes, gtk::BodyFailure> outcome) {
+  gtk::read_stream_async(stream, limit, [&](Result<Bytes, BodyFailure> outcome) {
     reading.outcome = std::move(outcome);
   });
   while (!reading.outcome) g_main_context_iteration(nullptr, TRUE);
@@ -88,7 +88,7 @@ TEST(BodyReading, StopsPastTheLimitAndReadsEmptyBodies) {
   EXPECT_EQ((*exact.outcome)->size(), 3u * 1024u * 1024u);
   const Reading over = read_on_main_loop(stream_of(3u * 1024u * 1024u + 1), 3u * 1024u * 1024u);
   ASSERT_FALSE(over.outcome->has_value());
-  EXPECT_EQ(over.outcome->error(), gtk::BodyFailure::too_large);
+  EXPECT_EQ(over.outcome->error(), BodyFailure::too_large);
   EXPECT_TRUE((*read_on_main_loop(stream_of(0), 10).outcome)->empty());
   EXPECT_TRUE((*read_on_main_loop(nullptr, 10).outcome)->empty());
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "shell/platform/own_process.hpp"
 #include "shell/sets/updater/platform.hpp"
 #include "test_peers.hpp"
 #include "tests/cpp/fakes/recorded_call.hpp"
@@ -142,7 +143,7 @@ TEST_F(UpdaterSet, DownloadAndInstallStartsTheInstallerInPassiveModeThenExits) {
 
   wait_for_file(marker_);
   std::string expected = "/P\n/R\n/UPDATE\n/ARGS\n";
-  for (const auto& a : own_command_line_arguments()) expected += a + "\n";
+  for (const auto& a : shell::platform::own_command_line_arguments()) expected += a + "\n";
   EXPECT_EQ(test::read_file(marker_), expected);
 }
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "shell/sets/updater/platform.hpp"
+#include "shell/platform/own_process.hpp"
 
 namespace {
 
@@ -30,7 +30,8 @@ int wmain() {
   {
     std::ofstream out(partial.c_str(), std::ios::binary | std::ios::trunc);
     out << utf8(GetCommandLineW()) << '\n';
-    for (const auto& argument : tv::updater::own_command_line_arguments()) out << argument << '\n';
+    for (const auto& argument : tv::shell::platform::own_command_line_arguments())
+      out << argument << '\n';
     if (!out.flush()) return 3;
   }
   if (!MoveFileExW(partial.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return 4;

@@ -1,19 +1,13 @@
-#include "shell/platform/gtk/request_serving.hpp"
+#include "shell/core/request_serving.hpp"
 
 #include "shell/core/asset_serving.hpp"
-#include "shell/platform/call_stage_report.hpp"
-#include "shell/platform/gtk/uri_scheme_request.hpp"
+#include "shell/core/call_stage_report.hpp"
 
-namespace tv::shell::gtk {
+namespace tv::shell {
 namespace {
 
-// Bodies and answers up to this size are decoded and encoded on the main thread, where a real
-// call's arguments take well under a millisecond. Larger ones go to a worker, so that a call of
-// any size leaves the window drawing and the other calls answering.
-constexpr std::size_t kMainThreadJsonBytes = 64u * 1024u;
-
-void report_stage(const WebKitURISchemeRequest* request, const char* stage, std::size_t bytes) {
-  if (platform::report_call_stage) platform::report_call_stage(request, stage, bytes);
+void report_stage(const SchemeRequest* request, const char* stage, std::size_t bytes) {
+  if (report_call_stage) report_call_stage(request, stage, bytes);
 }
 
 HttpResponse no_worker_response() {
@@ -23,42 +17,40 @@ HttpResponse no_worker_response() {
 }  // namespace
 
 RequestServer::RequestServer(const Assets& assets, std::string invoke_key,
-                             CommandDispatcher& dispatcher, AppHandle& app, MainThreadQueue& queue,
-                             std::function<CallingPage()> calling_page)
+                             CommandDispatcher& dispatcher, AppHandle& app, RequestPort& port,
+                             std::function<CallingPage()> calling_page, PostElsewhere elsewhere)
     : assets_(assets),
       invoke_key_(std::move(invoke_key)),
       dispatcher_(dispatcher),
       app_(app),
-      queue_(queue),
-      calling_page_(std::move(calling_page)) {}
+      port_(port),
+      calling_page_(std::move(calling_page)),
+      elsewhere_(elsewhere ? std::move(elsewhere) : [this](std::function<void()> task) {
+        return json_threads_.post(std::move(task));
+      }) {}
 
-void RequestServer::serve_request(WebKitURISchemeRequest* request, gpointer server) {
-  static_cast<RequestServer*>(server)->serve(request);
-}
-
-void RequestServer::serve(WebKitURISchemeRequest* request) {
-  const char* method = webkit_uri_scheme_request_get_http_method(request);
-  const char* path = webkit_uri_scheme_request_get_path(request);
-  if (is_call_request(method ? method : "GET", path ? path : "")) {
-    serve_call(request);
+void RequestServer::serve(std::unique_ptr<SchemeRequest> request) {
+  IpcRequest head = port_.read_head(*request);
+  if (is_call_request(head.method, head.path)) {
+    serve_call(std::move(request), std::move(head));
     return;
   }
-  const char* uri = webkit_uri_scheme_request_get_uri(request);
-  finish_request(request, serve_embedded_file(assets_, uri ? uri : ""));
+  port_.finish(*request, serve_embedded_file(assets_, head.address));
 }
 
-void RequestServer::serve_call(WebKitURISchemeRequest* request) {
+void RequestServer::serve_call(std::unique_ptr<SchemeRequest> owned, IpcRequest request_head) {
+  SchemeRequest* request = owned.get();
   report_stage(request, "arrived", 0);
-  auto head = read_call_head(read_request_head(request), invoke_key_);
+  auto head = read_call_head(request_head, invoke_key_);
   if (!head) {
-    finish_request(request, std::move(head.error()));
+    port_.finish(*request, std::move(head.error()));
     return;
   }
   // The web process sends a page's requests before it tells of the next page's commit, so the
   // load current now is the caller's, even when the body arrives after the page has gone.
-  in_flight_.emplace(request, GObjectRef<WebKitURISchemeRequest>::share(request));
-  read_body_async(
-      request, kMaxCallBodyBytes,
+  in_flight_.emplace(request, std::move(owned));
+  port_.read_body(
+      *request, kMaxCallBodyBytes,
       [this, request, head = std::move(*head),
        page = calling_page_()](Result<Bytes, BodyFailure> body) mutable {
         report_stage(request, "read", body ? body->size() : 0);
@@ -76,7 +68,7 @@ void RequestServer::serve_call(WebKitURISchemeRequest* request) {
       });
 }
 
-void RequestServer::decode_elsewhere(WebKitURISchemeRequest* request, CallHead head, Bytes body,
+void RequestServer::decode_elsewhere(SchemeRequest* request, CallHead head, Bytes body,
                                      CallingPage page) {
   struct Body {
     CallHead head;
@@ -84,22 +76,22 @@ void RequestServer::decode_elsewhere(WebKitURISchemeRequest* request, CallHead h
     CallingPage page;
   };
   auto taken = std::make_shared<Body>(Body{std::move(head), std::move(body), std::move(page)});
-  const bool queued = json_threads_.post([this, request, taken] {
+  const bool posted = elsewhere_([this, request, taken] {
     auto call = std::make_shared<Result<DecodedCall, HttpResponse>>(
         read_call_body(std::move(taken->head), std::move(taken->bytes)));
     if (*call) {
       (*call)->arguments.free_elsewhere = [this](std::function<void()> task) {
-        (void)json_threads_.post(std::move(task));
+        (void)elsewhere_(std::move(task));
       };
     }
-    queue_.post([this, request, call, taken] {
+    port_.post([this, request, call, taken] {
       settle(request, std::move(*call), std::move(taken->page));
     });
   });
-  if (!queued) settle(request, unexpected(no_worker_response()), std::move(taken->page));
+  if (!posted) settle(request, unexpected(no_worker_response()), std::move(taken->page));
 }
 
-void RequestServer::settle(WebKitURISchemeRequest* request, Result<DecodedCall, HttpResponse> call,
+void RequestServer::settle(SchemeRequest* request, Result<DecodedCall, HttpResponse> call,
                            CallingPage page) {
   report_stage(request, "decoded", 0);
   if (call) {
@@ -110,10 +102,9 @@ void RequestServer::settle(WebKitURISchemeRequest* request, Result<DecodedCall, 
   }
 }
 
-void RequestServer::dispatch_call(WebKitURISchemeRequest* request, DecodedCall call_data,
-                                  CallingPage page) {
+void RequestServer::dispatch_call(SchemeRequest* request, DecodedCall call_data, CallingPage page) {
   Responder responder([this, request](Answer answer) { this->answer(request, std::move(answer)); },
-                      [this](std::function<void()> task) { queue_.post(std::move(task)); });
+                      [this](std::function<void()> task) { port_.post(std::move(task)); });
   Caller caller{std::move(call_data.origin), "main", "main"};
   Call call{std::move(call_data.command),
             std::move(call_data.arguments),
@@ -124,18 +115,18 @@ void RequestServer::dispatch_call(WebKitURISchemeRequest* request, DecodedCall c
   dispatcher_.dispatch(std::move(call), app_);
 }
 
-void RequestServer::answer(WebKitURISchemeRequest* request, Answer answer) {
+void RequestServer::answer(SchemeRequest* request, Answer answer) {
   if (answer.kind != Answer::Kind::bytes && json_text_exceeds(answer.value, kMainThreadJsonBytes)) {
     auto taken = std::make_shared<Answer>(std::move(answer));
-    const bool queued = json_threads_.post([this, request, taken] {
+    const bool posted = elsewhere_([this, request, taken] {
       auto response = std::make_shared<HttpResponse>(answer_response(std::move(*taken)));
       report_stage(request, "encoded", response->body.size());
-      queue_.post([this, request, response] {
+      port_.post([this, request, response] {
         report_stage(request, "handed", response->body.size());
         finish_call(request, std::move(*response));
       });
     });
-    if (queued) return;
+    if (posted) return;
     // The application is ending: it is encoded here after all.
     answer = std::move(*taken);
   }
@@ -145,9 +136,9 @@ void RequestServer::answer(WebKitURISchemeRequest* request, Answer answer) {
   finish_call(request, std::move(response));
 }
 
-void RequestServer::finish_call(WebKitURISchemeRequest* request, HttpResponse response) {
-  finish_request(request, std::move(response));
+void RequestServer::finish_call(SchemeRequest* request, HttpResponse response) {
+  port_.finish(*request, std::move(response));
   in_flight_.erase(request);
 }
 
-}  // namespace tv::shell::gtk
+}  // namespace tv::shell

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace tv::shell::platform {
+namespace tv::shell {
 
 // Test-only hosts hear when a call reaches each step (its request handed over by the web view,
 // its body read, its arguments decoded, its answer encoded and handed back), with the bytes at
@@ -13,4 +13,4 @@ namespace tv::shell::platform {
 __attribute__((weak)) void report_call_stage(const void* request, const char* stage,
                                              std::size_t bytes);
 
-}  // namespace tv::shell::platform
+}  // namespace tv::shell
