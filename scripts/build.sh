@@ -5,6 +5,8 @@
 #   scripts/build.sh release   the application alone, optimised: build/release/tolvane-ventrel
 #   scripts/build.sh test      Debug, with the C++ tests and the test-only hosts: build/test
 #   scripts/build.sh bench     optimised, with the benchmarks and the test-only hosts: build/bench
+#   scripts/build.sh sanitize  Debug with the tests, under AddressSanitizer and UndefinedBehavior-
+#                              Sanitizer (TV_SANITIZE to choose others): build/sanitize
 #
 # Further arguments go to CMake. BUILD_DIR, BUILD_TYPE and BUILD_JOBS (default 4) override.
 set -euo pipefail
@@ -15,8 +17,9 @@ case "$config" in
   release) options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DTV_BUILD_TESTS=OFF) ;;
   test) options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DTV_BUILD_TESTS=ON) ;;
   bench) options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DTV_BUILD_TESTS=ON) ;;
+  sanitize) options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DTV_BUILD_TESTS=ON -DTV_SANITIZE="${TV_SANITIZE:-address,undefined}") ;;
   *)
-    echo "usage: scripts/build.sh release|test|bench [cmake options...]" >&2
+    echo "usage: scripts/build.sh release|test|bench|sanitize [cmake options...]" >&2
     exit 2
     ;;
 esac
