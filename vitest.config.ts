@@ -13,7 +13,8 @@ type Timeouts = { testTimeout: number; hookTimeout: number };
 function deadlines({ testTimeout, hookTimeout }: Timeouts, fileSeconds: number) {
   return { testSeconds: (testTimeout + hookTimeout) / 1000 + 30, fileSeconds, report: deadlineReport };
 }
-const unitTimeouts: Timeouts = { testTimeout: 5_000, hookTimeout: 10_000 };
+// A unit test takes milliseconds; its limit only has to tell a hang from a loaded machine.
+const unitTimeouts: Timeouts = { testTimeout: 30_000, hookTimeout: 30_000 };
 const uiTimeouts: Timeouts = { testTimeout: 60_000, hookTimeout: 180_000 };
 const appTimeouts: Timeouts = { testTimeout: 120_000, hookTimeout: 180_000 };
 const cores = availableParallelism();

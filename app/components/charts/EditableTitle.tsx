@@ -3,6 +3,7 @@
 import { PencilSimple } from "@phosphor-icons/react";
 import { useAtom } from "jotai";
 import { useLayoutEffect, useRef, useState, type FormEvent } from "react";
+import { focusWhenShown } from "@/components/kit/focusWhenShown";
 import Tooltip from "@/components/kit/Tooltip";
 import { chartTitlesAtom, type ChartKey } from "@/lib/state";
 import styles from "./Modal.module.css";
@@ -14,7 +15,6 @@ export default function EditableTitle({ titleKey }: { titleKey?: ChartKey }) {
   const [pendingTitle, setPendingTitle] = useState(titleKey ? titles[titleKey] : "");
   const [inputWidth, setInputWidth] = useState(0);
   const measureRef = useRef<HTMLSpanElement>(null);
-  const inputRef = useRef<HTMLInputElement>(null);
 
   useLayoutEffect(() => {
     const span = measureRef.current;
@@ -23,13 +23,7 @@ export default function EditableTitle({ titleKey }: { titleKey?: ChartKey }) {
 
   if (!titleKey) return null;
 
-  const startEditing = () => {
-    setIsEditing(true);
-    setTimeout(() => {
-      inputRef.current?.focus();
-      inputRef.current?.select();
-    }, 10);
-  };
+  const startEditing = () => setIsEditing(true);
 
   const commit = (event?: FormEvent) => {
     event?.preventDefault();
@@ -43,7 +37,7 @@ export default function EditableTitle({ titleKey }: { titleKey?: ChartKey }) {
       {isEditing && (
         <form onSubmit={commit}>
           <input
-            ref={inputRef}
+            ref={focusWhenShown}
             className={styles.input}
             value={pendingTitle}
             style={{ width: inputWidth + 10 }}

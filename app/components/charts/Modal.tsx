@@ -21,9 +21,6 @@ export interface ModalProps {
   exportable?: boolean;
 }
 
-/** Time for the capturing look to be laid out before the picture is taken. */
-const captureDelay = 100;
-
 /** The chart enlarged over the whole window, with its editable title and the export menu. */
 export default function Modal({ isOpen, onClose, title, titleKey, children, actions, exportable }: ModalProps) {
   const [isCapturing, setIsCapturing] = useState(false);
@@ -42,24 +39,38 @@ export default function Modal({ isOpen, onClose, title, titleKey, children, acti
     };
   }, [isOpen, onClose]);
 
-  const handleSaveJpeg = () => {
-    setIsCapturing(true);
-    setTimeout(() => {
+  const handleSaveJpeg = () => setIsCapturing(true);
+
+  // The picture is taken once the capturing look is on screen: after the frame that lays it out,
+  // in which the charts follow their containers' sizes in that look. A dialog closed before the
+  // picture is done saves nothing.
+  useEffect(() => {
+    if (!isCapturing) return;
+    let next: ReturnType<typeof setTimeout> | undefined;
+    const capture = () => {
       const root = document.getElementById("modal-root");
       if (!root) {
-        // Closed during the wait: nothing to picture.
         setIsCapturing(false);
         return;
       }
       captureElement(root)
         .then((canvas) => {
+          if (!root.isConnected) return;
           const dataUrl = canvas.toDataURL("image/jpeg");
           saveJpegFile(dataUrl, `${generateFileName()}.jpg`).catch(() => {});
         })
         .catch((error: unknown) => console.error(error))
         .finally(() => setIsCapturing(false));
-    }, captureDelay);
-  };
+    };
+    // A task queued from a frame callback runs once that frame has been laid out and drawn.
+    const frame = requestAnimationFrame(() => {
+      next = setTimeout(capture, 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(next);
+    };
+  }, [isCapturing, generateFileName]);
 
   if (!isOpen) return null;
 

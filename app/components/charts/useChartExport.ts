@@ -22,6 +22,9 @@ function renderPng(svg: string, onReady: (dataUrl: string) => void): void {
   image.src = svgDataUrl(svg);
 }
 
+// One function for every render, so that what runs on it need not start again with each render.
+const currentFileName = () => generateFileName();
+
 /** The dialog's SVG and PNG exports; stateless, so calling it on every render is cheap. */
 export function useChartExport() {
   const handleSaveSvg = () => {
@@ -38,5 +41,5 @@ export function useChartExport() {
     });
   };
 
-  return { handleSaveSvg, handleSavePng, generateFileName: () => generateFileName() };
+  return { handleSaveSvg, handleSavePng, generateFileName: currentFileName };
 }

@@ -1,6 +1,7 @@
 "use client";
 
 import { useCallback, useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import type { PageMode } from "@/lib/state";
 
 export interface ContainerSize {
@@ -17,9 +18,10 @@ export interface ContainerSizeOptions {
 const zeroSize: ContainerSize = { height: 0, width: 0 };
 
 /**
- * The chart container's client size, measured on showing, on a change of `mode` and once
- * after each burst of window resizes. Nothing else measures, so a hidden chart keeps 0 × 0
- * until its half of the page is shown again.
+ * The chart container's client size, measured on showing, on a change of `mode` and whenever
+ * the container's own size changes (a title that wraps, a font arriving late, a window
+ * resize). While the window is being resized, the changes are folded into one measurement
+ * `debounceDelay` ms after the last resize event, so a drag draws the charts once.
  */
 export function useContainerSize({ mode, defaultSize = zeroSize, debounceDelay = 10 }: ContainerSizeOptions = {}) {
   const containerRef = useRef<HTMLDivElement>(null);
@@ -45,8 +47,21 @@ export function useContainerSize({ mode, defaultSize = zeroSize, debounceDelay =
       }, debounceDelay);
     };
     window.addEventListener("resize", onResize);
+    // The window's resize event comes before the size changes it causes are observed, so a
+    // change seen while a resize burst is pending is left to the burst's one measurement.
+    // Observations arrive after layout and before paint; drawing at once there means that no
+    // frame (and no picture of the dialog taken after it) shows the drawing at its old size.
+    const element = containerRef.current;
+    const observer =
+      element && typeof ResizeObserver !== "undefined"
+        ? new ResizeObserver(() => {
+            if (pending === undefined) flushSync(measure);
+          })
+        : undefined;
+    if (element) observer?.observe(element);
     return () => {
       window.removeEventListener("resize", onResize);
+      observer?.disconnect();
       if (pending !== undefined) clearTimeout(pending);
     };
   }, [debounceDelay, measure]);

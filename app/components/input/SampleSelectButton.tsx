@@ -4,6 +4,7 @@ import clsx from "clsx";
 import { useAtom, useSetAtom } from "jotai";
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { CSSProperties, FormEvent } from "react";
+import { focusWhenShown } from "@/components/kit/focusWhenShown";
 import { useContextMenu } from "@/components/kit/useContextMenu";
 import { currentSampleIndexAtom, sampleColors, samplesAtom } from "@/lib/state";
 import styles from "./InputArea.module.css";
@@ -13,16 +14,12 @@ export interface SampleSelectButtonProps {
   label: string;
 }
 
-// The field only exists after the render that starts editing; a short wait lets it mount first.
-const FOCUS_DELAY_MS = 10;
-
 export function SampleSelectButton({ index, label }: SampleSelectButtonProps) {
   const [currentIndex, setCurrentIndex] = useAtom(currentSampleIndexAtom);
   const setSamples = useSetAtom(samplesAtom);
   const [editText, setEditText] = useState("");
   const [editing, setEditing] = useState(false);
   const [textWidth, setTextWidth] = useState(0);
-  const inputRef = useRef<HTMLInputElement>(null);
   const hideRef = useRef<HTMLSpanElement>(null);
 
   useLayoutEffect(() => {
@@ -32,10 +29,6 @@ export function SampleSelectButton({ index, label }: SampleSelectButtonProps) {
   const startRename = useCallback(() => {
     setEditText(label);
     setEditing(true);
-    setTimeout(() => {
-      inputRef.current?.focus();
-      inputRef.current?.select();
-    }, FOCUS_DELAY_MS);
   }, [label]);
 
   const remove = useCallback(() => {
@@ -70,7 +63,7 @@ export function SampleSelectButton({ index, label }: SampleSelectButtonProps) {
       {editing ? (
         <form onSubmit={confirm}>
           <input
-            ref={inputRef}
+            ref={focusWhenShown}
             type="text"
             className={styles.input}
             value={editText}

@@ -9,12 +9,13 @@ import type { Column } from "@/lib/paste";
 import { RevealRowContext } from "./RevealRowContext";
 import type { RowRefs } from "./useRowRefs";
 
-// Long enough to cover the blur that the focus move after a paste causes.
-const PASTE_WINDOW_MS = 100;
-
 export interface CellPaste {
   handlePaste: (column: Column) => (event: ClipboardEvent<HTMLInputElement>) => void;
-  /** A ref, not state: the blur that follows a paste must see the flag without waiting for a render. */
+  /**
+   * Set from a paste the table takes until its focus move is done: the line's blur in between
+   * must not store the line's texts over the paste. A ref, not state: the blur must see it
+   * without waiting for a render.
+   */
   isPasting: RefObject<boolean>;
 }
 
@@ -28,32 +29,25 @@ export function useCellPaste(refs: RowRefs[], index: number, showRow: (row: Samp
   const { data, setData } = useCurrentSampleData(samples);
   const reveal = useContext(RevealRowContext);
   const isPasting = useRef(false);
-  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const [focusIndex, setFocusIndex] = useState<number | null>(null);
-
-  useEffect(() => () => clearTimeout(timer.current), []);
 
   useEffect(() => {
     if (focusIndex === null) return;
     const target = refs[focusIndex]?.width.current;
     if (!target) return;
     target.focus();
+    isPasting.current = false;
     // eslint-disable-next-line react-hooks/set-state-in-effect -- the request waits for its line's field to exist; focusing it ends the request
     setFocusIndex(null);
   }, [focusIndex, refs]);
 
   const handlePaste = useCallback(
     (column: Column) => (event: ClipboardEvent<HTMLInputElement>) => {
-      isPasting.current = true;
-      clearTimeout(timer.current);
-      timer.current = setTimeout(() => {
-        isPasting.current = false;
-      }, PASTE_WINDOW_MS);
-
       const parsed = parseClipboardText(event.clipboardData.getData("text/plain"));
       if (!parsed) return;
       const merged = mergePastedRows(parsed, data, index, column);
       if (!merged) return;
+      isPasting.current = true;
       setData(spliceMergedRows(data, merged, index, parsed.dimension));
       showRow(merged[0]);
       event.preventDefault();
