@@ -1,7 +1,7 @@
 // Calls of every shape up to the body limit, and a release manifest of a third of a million keys,
 // are read away from the main thread: each is answered or refused as its shape asks, its steps in
 // the host come in order, and a call made at the same time is answered while it is still on its
-// way. How long each takes is a benchmark figure (tests/bench/host-wide-json.mjs), against the
+// way. How long each takes is a benchmark figure (tests/bench/hostWideJson.mjs), against the
 // same transfer without JSON, since the Debug host on a loaded machine is many times slower.
 import { existsSync } from "node:fs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";

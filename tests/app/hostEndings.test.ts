@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { HostApp, hostBinary, until } from "./harness";
-import { UpdateServer } from "./harness/update_server";
+import { UpdateServer } from "./harness/updateServer";
 
 const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
 
@@ -42,7 +42,7 @@ describe.skipIf(!existsSync(updateHost))("closing the window while the updater w
    * Closes the window once the server holds the request, and answers the host's exit code. The
    * process ends because closing stops the transfer: without the stop, the worker the silent
    * server holds would keep it for the transfer's minute-long stall limit, past this wait. How
-   * soon it ends is a benchmark figure (tests/bench/host-endings.mjs).
+   * soon it ends is a benchmark figure (tests/bench/hostEndings.mjs).
    */
   async function closeWhileStalled(path: string): Promise<number | undefined> {
     await until(() => server.stalls().some((stall) => stall.path === path), `the server holding ${path}`, 60_000);

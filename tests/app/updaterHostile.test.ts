@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { HostApp, hostBinary, until } from "./harness";
-import { UpdateServer } from "./harness/update_server";
+import { UpdateServer } from "./harness/updateServer";
 
 const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
 const question = "バージョン1.0.4へのアップデートが利用可能です！\n\nリリースノート: ";
