@@ -1,5 +1,5 @@
 // What the fs commands read of the page's arguments: the percent-encoded `path` (or "file:" URL),
-// the write options, and the run-time scope's view of the path.
+// the write and open options, and the run-time scope's view of the path.
 //
 // The input is the values sent beside a write (`{"path": ..., "options": ...}`); a text that is
 // no JSON is taken as a path as it stands.
@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "shell/core/arguments.hpp"
 #include "shell/core/json.hpp"
 #include "shell/sets/fs/file_writer.hpp"
+#include "shell/sets/fs/open_file.hpp"
 #include "shell/sets/fs/path_argument.hpp"
 #include "shell/sets/fs/run_time_scope.hpp"
 
@@ -37,7 +39,6 @@ void check_path(std::string_view sent) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using tv::shell::Json;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto values = tv::shell::parse_outside_json(input);
   if (!values || !values->is_object()) {
@@ -46,7 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (const auto path = values->find("path"); path != values->end() && path->is_string())
     check_path(path->get<std::string>());
-  const auto options = values->find("options");
-  (void)tv::sets::read_write_options(options != values->end() ? *options : Json());
+  const tv::shell::ArgumentReader arguments(*values, "write_file");
+  // A created file never gets more than its permission bits.
+  if (const auto options = tv::sets::read_write_options(arguments);
+      options && options->mode && *options->mode > 0777)
+    std::abort();
+  if (const auto options = tv::sets::read_open_options(arguments);
+      options && options->mode && *options->mode > 0777)
+    std::abort();
   return 0;
 }

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "fuzz/support/fuzz_call.hpp"
+#include "shell/core/arguments.hpp"
 #include "shell/core/json.hpp"
 #include "shell/sets/menu/menu_items.hpp"
 
@@ -33,11 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!arguments || !arguments->is_object()) return 0;
   const auto sink = std::make_shared<tv::fuzz::RecordingSink>();
   const Call call = tv::fuzz::page_call("plugin:menu|new", std::move(*arguments), sink);
-  const Json& args = call.arguments.json;
-  const auto options = args.find("options");
-  if (options == args.end() || !options->is_object()) return 0;
-  const auto items = options->find("items");
-  const auto read = tv::sets::read_menu_items(items != options->end() ? *items : Json(), call);
-  if (const auto* entries = std::get_if<0>(&read)) check_items(*entries, 1);
+  const auto options = ArgumentReader(call).optional_object("options", "struct MenuOptions");
+  if (!options || !*options) return 0;
+  const auto read = tv::sets::read_menu_items(**options);
+  if (read) check_items(*read, 1);
   return 0;
 }

@@ -12,9 +12,9 @@ cd "$(dirname "$0")/.."
 config=${1:-release}
 shift $(($# > 0 ? 1 : 0))
 case "$config" in
-  release) options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DTV_BUILD_TESTS=OFF -DTV_DIALOG_TEST_SEAM=OFF) ;;
-  test) options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DTV_BUILD_TESTS=ON -DTV_DIALOG_TEST_SEAM=ON) ;;
-  bench) options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DTV_BUILD_TESTS=ON -DTV_DIALOG_TEST_SEAM=ON) ;;
+  release) options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DTV_BUILD_TESTS=OFF) ;;
+  test) options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DTV_BUILD_TESTS=ON) ;;
+  bench) options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DTV_BUILD_TESTS=ON) ;;
   *)
     echo "usage: scripts/build.sh release|test|bench [cmake options...]" >&2
     exit 2

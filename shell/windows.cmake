@@ -2,10 +2,6 @@
 # updater's portable rules. Left out: the embedded file table (brotli), the URL parser (libcurl),
 # the call decoder with its compiled-in page script, the GTK backend and the command sets that need it or
 # libcurl, libsodium or libzip.
-function(tv_strict target)
-  target_compile_options(${target} PRIVATE ${TV_WARNINGS})
-endfunction()
-
 file(GLOB TV_SHELL_CORE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/core/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/acl/*.cpp)

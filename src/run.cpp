@@ -52,8 +52,12 @@ bool command_router(shell::Call call) {
     call.responder.reject(name.error());
     return true;
   }
-  std::string reply = "Hello, ";
-  reply.append(*name).append("! You've been greeted from the Tolvane Ventrel host.");
+  // Sized at once: a name of tens of MB is copied once, not once more as the text grows.
+  constexpr std::string_view greeting = "Hello, ";
+  constexpr std::string_view closing = "! You've been greeted from the Tolvane Ventrel host.";
+  std::string reply;
+  reply.reserve(greeting.size() + name->size() + closing.size());
+  reply.append(greeting).append(*name).append(closing);
   call.responder.resolve(std::move(reply));
   return true;
 }

@@ -17,4 +17,12 @@ void give_back_free_memory() {
 #endif
 }
 
+void keep_large_blocks_returnable() {
+#if defined(__GLIBC__)
+  // Setting either threshold stops glibc from moving both.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
+
 }  // namespace tv::shell

@@ -7,4 +7,12 @@ namespace tv::shell {
 // largest size. One pass takes tens of milliseconds after a busy page; thread-safe.
 void give_back_free_memory();
 
+// Keeps malloc from holding on to large freed blocks for good. Once a large block was freed,
+// glibc raises its thresholds up to 32 MiB, after which blocks of that size come from the arenas
+// and each thread's arena keeps up to twice that at its top, which no trim returns: a few
+// threads that decoded large calls kept tens of MiB each. With fixed thresholds a block of
+// 256 KiB or more is mapped and returned on its own, and an arena's top beyond 128 KiB is given
+// back when it is freed. Called once at start, before other threads run.
+void keep_large_blocks_returnable();
+
 }  // namespace tv::shell

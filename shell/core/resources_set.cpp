@@ -12,14 +12,11 @@ class ResourcesSet final : public CommandSet {
 
   bool handle(Call& call, AppHandle& app) override {
     if (call.command_name() != "close") return false;
-    const auto rid = read_argument(call, "rid");
+    const auto rid = ArgumentReader(call).resource_id();
     if (!rid) {
       call.responder.reject(rid.error());
-    } else if (!(*rid)->is_number_unsigned() ||
-               (*rid)->get<std::uint64_t>() > std::numeric_limits<ResourceId>::max()) {
-      call.responder.reject(invalid_args_text("rid", "close", invalid_type_reason(**rid, "u32")));
-    } else if (!app.resources().close((*rid)->get<ResourceId>())) {
-      call.responder.reject("resource id " + (*rid)->dump() + " is invalid");
+    } else if (!app.resources().close(*rid)) {
+      call.responder.reject("resource id " + std::to_string(*rid) + " is invalid");
     } else {
       call.responder.resolve(nullptr);
     }

@@ -12,7 +12,7 @@ enum class PageMenuEvent {
 };
 
 // Test-only hosts hear of each native menu the page pops up. Defined only in the test-only
-// hosts; elsewhere the weak declaration leaves it absent.
+// hosts (tests/hosts); elsewhere the weak declaration leaves it absent.
 __attribute__((weak)) void report_page_menu(PageMenuEvent event, std::string_view item_text);
 
 }  // namespace tv::shell::platform

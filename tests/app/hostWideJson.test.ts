@@ -29,6 +29,8 @@ describe("calls of every shape up to the body limit", () => {
       console.log(report(shape, m));
       expect([shape, m.big.status, answered(m.big.head, m.big.length)]).toEqual([shape, status, true]);
       expectStepsInOrder(shape, m);
+      // A large answer is encoded away from the main thread, which only hands it over.
+      if (m.big.length > 64 * 1024) expect([shape, m.host?.encodedOn]).toEqual([shape, expect.stringMatching(/^(?!the main thread$).+/)]);
       // The baseline ends as soon as its body has been read; the host does nothing more with it.
       if (shape !== "raw bytes") expectAnsweredBeside(shape, m);
     });

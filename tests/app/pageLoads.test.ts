@@ -1,8 +1,8 @@
 // What a page makes ends with that page, in the running application: a download the page started
 // goes on after a reload, but none of its progress messages reaches the new page, not even on a
 // channel of the same number in the new page's menus; and the menus a page leaves behind are
-// released with it. The test-only host tolvane-ventrel-page-test (built with
-// -DTV_DIALOG_TEST_SEAM=ON) takes a local HTTPS server and a test key for its updater from its
+// released with it. The test-only host tolvane-ventrel-page-test (built with the
+// tests, tests/hosts) takes a local HTTPS server and a test key for its updater from its
 // environment and tells the size of its resource table.
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -206,6 +206,36 @@ describe.skipIf(!existsSync(pageTestHost))("page loads in the running applicatio
     await until(() => givenBack().slice(passesBefore).some((pass) => pass.released), "a pass that gives memory back");
     // Building them leaves the host about 90 MiB larger (GTK menus or not: malloc keeps what
     // the calls freed); the host gives it back once the page has gone.
+    await until(() => residentMiB() < baselineMemory + 40, `the host's memory to come back near ${Math.round(baselineMemory)} MiB`);
+  });
+
+  it("gives back the memory of calls with large bodies and answers once the page is gone", { timeout: 600_000 }, async () => {
+    rmSync(join(routes, "latest.json.json"), { force: true });
+    await reload();
+    await app.settled();
+    const baselineMemory = residentMiB();
+    // Large texts and objects of many small values, each decoded and answered away from the main
+    // thread, several at once and round after round, as a busy page sends them.
+    await app.execute(
+      `const ipc = window.__TV_IPC__;
+      window.__large = 0;
+      const wide = (round, i) => {
+        const args = { name: "wide " + round + " " + i };
+        for (let k = 0; k < 150000; k++) args["k" + k] = k;
+        return args;
+      };
+      const batch = (round) => Promise.all(Array.from({ length: 6 }, (_, i) =>
+        ipc.invoke("greet", i % 2 ? wide(round, i) : { name: String(round * 10 + i).repeat(1000000) })
+          .then(() => window.__large++)));
+      (async () => { for (let round = 0; round < 8; round++) await batch(round); })().catch((e) => { window.__large = String(e); });`,
+    );
+    await until(async () => {
+      const answered = await app.execute<number | string>("return window.__large;");
+      if (typeof answered === "string") throw new Error(answered);
+      return answered === 48;
+    }, "48 calls with large bodies", 300_000);
+    await reload();
+    await app.settled();
     await until(() => residentMiB() < baselineMemory + 40, `the host's memory to come back near ${Math.round(baselineMemory)} MiB`);
   });
 });

@@ -1,5 +1,5 @@
 // The host's command sets through the real application: the test-only host whose dialogs a
-// script answers (tolvane-ventrel-scripted-dialogs, built with -DTV_DIALOG_TEST_SEAM=ON), run
+// script answers (tolvane-ventrel-scripted-dialogs, built with the tests, tests/hosts), run
 // under WebKitWebDriver on a virtual screen.
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";

@@ -1,5 +1,5 @@
 // What a hostile update server sends cannot take the window away, in the real application: the
-// test-only host tolvane-ventrel-update-test (built with -DTV_DIALOG_TEST_SEAM=ON) checks for an
+// test-only host tolvane-ventrel-update-test (built with the tests, tests/hosts) checks for an
 // update at its start against a local HTTPS server.
 // - Release notes of 200,000 lines (a 2.2 MB manifest, under the manifest cap): the start-up
 //   question shows them bounded, and the window answers while it is open.

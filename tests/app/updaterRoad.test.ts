@@ -2,7 +2,7 @@
 // the (scripted) question is answered "アップデート", the host downloads the package from a
 // local HTTPS server, verifies its minisign signature, unpacks it, starts the installer (a small
 // script) with the passive-mode parameters and exits with code 0. The test-only host
-// tolvane-ventrel-update-test (built with -DTV_DIALOG_TEST_SEAM=ON) takes the server's address,
+// tolvane-ventrel-update-test (built with the tests, tests/hosts) takes the server's address,
 // certificate and the test's public key from its environment.
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";

@@ -29,8 +29,11 @@ export interface Measured {
    */
   longestGapMs?: number;
   handOverGapMs?: number;
-  /** When the host reports them: the large call's steps in the host, in ms from its arrival. */
-  host?: { read: number; decoded: number; handed: number };
+  /**
+   * When the host reports them: the large call's steps in the host, in ms from its arrival, and
+   * the thread its answer was encoded on.
+   */
+  host?: { read: number; decoded: number; handed: number; encodedOn?: string };
 }
 
 /**
@@ -109,22 +112,29 @@ function gaps(errors: string, arrivedAt: number | undefined): { ours: number; ha
   return found;
 }
 
-// The probed host writes "call stage: <request> <stage>, <n> bytes, at <t> ms" as each call
-// reaches a step; the large call is the one whose body was the largest.
+// The probed host writes "call stage: <request> <stage>, <n> bytes, at <t> ms, on <thread>" as
+// each call reaches a step; the large call is the one whose body was the largest.
 function largeCallSteps(errors: string): (Measured["host"] & { arrivedAt: number }) | undefined {
-  const calls = new Map<string, { bytes: number; at: Record<string, number> }>();
-  let largest: { bytes: number; at: Record<string, number> } | undefined;
-  for (const [, request, stage, bytes, at] of errors.matchAll(/^call stage: (\S+) (\w+), (\d+) bytes, at (\d+) ms/gm)) {
-    if (stage === "arrived") calls.set(request, { bytes: 0, at: {} });
+  const calls = new Map<string, { bytes: number; at: Record<string, number>; on: Record<string, string> }>();
+  let largest: { bytes: number; at: Record<string, number>; on: Record<string, string> } | undefined;
+  for (const [, request, stage, bytes, at, on] of errors.matchAll(/^call stage: (\S+) (\w+), (\d+) bytes, at (\d+) ms, on (.+)$/gm)) {
+    if (stage === "arrived") calls.set(request, { bytes: 0, at: {}, on: {} });
     const call = calls.get(request);
     if (!call || call.at[stage] !== undefined) continue;
     call.at[stage] = Number(at);
+    call.on[stage] = on;
     if (stage === "read") call.bytes = Number(bytes);
     if (stage === "read" && (!largest || call.bytes > largest.bytes)) largest = call;
   }
   if (!largest) return undefined;
   const from = (stage: string) => (largest!.at[stage] ?? NaN) - largest!.at.arrived;
-  return { arrivedAt: largest.at.arrived, read: from("read"), decoded: from("decoded"), handed: from("handed") };
+  return {
+    arrivedAt: largest.at.arrived,
+    read: from("read"),
+    decoded: from("decoded"),
+    handed: from("handed"),
+    encodedOn: largest.on.encoded,
+  };
 }
 
 export async function measure(app: HostApp, command: string, shape: string, probed = true): Promise<Measured> {

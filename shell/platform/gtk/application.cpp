@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/core/free_memory.hpp"
 #include "shell/core/ipc.hpp"
 #include "shell/core/origin.hpp"
 #include "shell/core/test_commands.hpp"
@@ -18,6 +19,7 @@ Application::Application(ShellBuilder builder, Context context,
                          std::vector<std::unique_ptr<CommandSet>> builtin_sets,
                          std::string invoke_key)
     : context_(std::move(context)) {
+  keep_large_blocks_returnable();
   auto sets = builder.take_sets();
   // The application's own sets are looked up first.
   for (auto& set : builtin_sets) sets.push_back(std::move(set));

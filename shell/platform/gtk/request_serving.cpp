@@ -1,7 +1,5 @@
 #include "shell/platform/gtk/request_serving.hpp"
 
-#include <exception>
-
 #include "shell/core/asset_serving.hpp"
 #include "shell/platform/call_stage_report.hpp"
 #include "shell/platform/gtk/uri_scheme_request.hpp"
@@ -13,8 +11,6 @@ namespace {
 // call's arguments take well under a millisecond. Larger ones go to a worker, so that a call of
 // any size leaves the window drawing and the other calls answering.
 constexpr std::size_t kMainThreadJsonBytes = 64u * 1024u;
-// Large bodies decoded at the same time; more would hold the values of all of them at once.
-constexpr std::size_t kConcurrentDecodes = 2;
 
 void report_stage(const WebKitURISchemeRequest* request, const char* stage, std::size_t bytes) {
   if (platform::report_call_stage) platform::report_call_stage(request, stage, bytes);
@@ -88,37 +84,19 @@ void RequestServer::decode_elsewhere(WebKitURISchemeRequest* request, CallHead h
     CallingPage page;
   };
   auto taken = std::make_shared<Body>(Body{std::move(head), std::move(body), std::move(page)});
-  waiting_decodes_.push_back([this, request, taken] {
-    try {
-      app_.spawn([this, request, taken] {
-        auto call = std::make_shared<Result<DecodedCall, HttpResponse>>(
-            read_call_body(std::move(taken->head), std::move(taken->bytes)));
-        if (*call) {
-          (*call)->arguments.free_elsewhere = [this](std::function<void()> task) {
-            app_.spawn(std::move(task));
-          };
-        }
-        queue_.post([this, request, call, taken] {
-          --decoding_;
-          start_waiting_decodes();
-          settle(request, std::move(*call), std::move(taken->page));
-        });
-      });
-    } catch (const std::exception&) {
-      --decoding_;
-      settle(request, unexpected(no_worker_response()), std::move(taken->page));
+  const bool queued = json_threads_.post([this, request, taken] {
+    auto call = std::make_shared<Result<DecodedCall, HttpResponse>>(
+        read_call_body(std::move(taken->head), std::move(taken->bytes)));
+    if (*call) {
+      (*call)->arguments.free_elsewhere = [this](std::function<void()> task) {
+        (void)json_threads_.post(std::move(task));
+      };
     }
+    queue_.post([this, request, call, taken] {
+      settle(request, std::move(*call), std::move(taken->page));
+    });
   });
-  start_waiting_decodes();
-}
-
-void RequestServer::start_waiting_decodes() {
-  while (decoding_ < kConcurrentDecodes && !waiting_decodes_.empty()) {
-    auto decode = std::move(waiting_decodes_.front());
-    waiting_decodes_.pop_front();
-    ++decoding_;
-    decode();
-  }
+  if (!queued) settle(request, unexpected(no_worker_response()), std::move(taken->page));
 }
 
 void RequestServer::settle(WebKitURISchemeRequest* request, Result<DecodedCall, HttpResponse> call,
@@ -149,21 +127,20 @@ void RequestServer::dispatch_call(WebKitURISchemeRequest* request, DecodedCall c
 void RequestServer::answer(WebKitURISchemeRequest* request, Answer answer) {
   if (answer.kind != Answer::Kind::bytes && json_text_exceeds(answer.value, kMainThreadJsonBytes)) {
     auto taken = std::make_shared<Answer>(std::move(answer));
-    try {
-      app_.spawn([this, request, taken] {
-        auto response = std::make_shared<HttpResponse>(answer_response(std::move(*taken)));
-        queue_.post([this, request, response] {
-          report_stage(request, "handed", response->body.size());
-          finish_call(request, std::move(*response));
-        });
+    const bool queued = json_threads_.post([this, request, taken] {
+      auto response = std::make_shared<HttpResponse>(answer_response(std::move(*taken)));
+      report_stage(request, "encoded", response->body.size());
+      queue_.post([this, request, response] {
+        report_stage(request, "handed", response->body.size());
+        finish_call(request, std::move(*response));
       });
-      return;
-    } catch (const std::exception&) {
-      // No worker to be had: it is encoded here after all.
-      answer = std::move(*taken);
-    }
+    });
+    if (queued) return;
+    // The application is ending: it is encoded here after all.
+    answer = std::move(*taken);
   }
   HttpResponse response = answer_response(std::move(answer));
+  report_stage(request, "encoded", response.body.size());
   report_stage(request, "handed", response.body.size());
   finish_call(request, std::move(response));
 }

@@ -3,7 +3,6 @@
 #include <webkit2/webkit2.h>
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "shell/core/dispatcher.hpp"
 #include "shell/core/ipc.hpp"
 #include "shell/core/page_load.hpp"
+#include "shell/core/thread_pool.hpp"
 #include "shell/platform/gtk/glib_handles.hpp"
 #include "shell/platform/gtk/main_thread_queue.hpp"
 
@@ -37,7 +37,7 @@ class RequestServer {
 
  private:
   void serve_call(WebKitURISchemeRequest* request);
-  // Decodes on a worker; at most a few at once, the others wait in turn.
+  // Decodes on one of the JSON threads; the others wait in turn.
   void decode_elsewhere(WebKitURISchemeRequest* request, CallHead head, Bytes body,
                         CallingPage page);
   void start_waiting_decodes();
@@ -55,11 +55,14 @@ class RequestServer {
   AppHandle& app_;
   MainThreadQueue& queue_;
   std::function<CallingPage()> calling_page_;
-  std::deque<std::function<void()>> waiting_decodes_;
-  std::size_t decoding_ = 0;
   // The call requests not yet answered. Only the main thread touches them, so a worker that
   // carries a request along never holds the last reference to it.
   std::unordered_map<WebKitURISchemeRequest*, GObjectRef<WebKitURISchemeRequest>> in_flight_;
+  // Large bodies are decoded, large answers encoded and what they built freed on these few
+  // threads: that many decodes at once at most, as more would hold the values of all of them, and
+  // malloc keeps an arena for each thread that builds them. Last, so that they are joined first.
+  static constexpr std::size_t kJsonThreads = 2;
+  ThreadPool json_threads_{kJsonThreads, "tv-json"};
 };
 
 }  // namespace tv::shell::gtk

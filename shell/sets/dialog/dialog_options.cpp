@@ -1,29 +1,26 @@
 #include "shell/sets/dialog/dialog_options.hpp"
 
-#include "shell/core/arguments.hpp"
-#include "shell/sets/optional_arguments.hpp"
-
 namespace tv::sets {
 
 namespace {
 
+using shell::ArgumentReader;
 using shell::Json;
 using shell::platform::FileDialogOptions;
 using shell::platform::FileFilter;
 using shell::platform::MessageDialogOptions;
 using shell::platform::MessageKind;
 
-// Reads optional members of one object into their targets, one after another; the first member
-// of a wrong kind gives the rejection text, and the members after it are not read.
+// Reads optional members into their targets, one after another; the first member of a wrong kind
+// gives the rejection text, and the members after it are not read.
 class OptionalMembers {
  public:
-  OptionalMembers(const Json& object, std::string_view command)
-      : object_(object), command_(command) {}
+  explicit OptionalMembers(const ArgumentReader& members) : members_(members) {}
 
   template <typename T>
   OptionalMembers& read(std::string_view key, T& target) {
     if (!error_) {
-      auto value = optional_member<T>(object_, key, command_);
+      auto value = members_.optional<T>(key);
       if (!value) {
         error_ = std::move(value.error());
       } else if (*value) {
@@ -36,7 +33,7 @@ class OptionalMembers {
   template <typename T>
   OptionalMembers& read(std::string_view key, std::optional<T>& target) {
     if (!error_) {
-      auto value = optional_member<T>(object_, key, command_);
+      auto value = members_.optional<T>(key);
       if (!value) {
         error_ = std::move(value.error());
       } else if (*value) {
@@ -49,30 +46,44 @@ class OptionalMembers {
   const std::optional<std::string>& error() const { return error_; }
 
  private:
-  const Json& object_;
-  std::string_view command_;
+  const ArgumentReader& members_;
   std::optional<std::string> error_;
 };
 
-shell::unexpected<std::string> invalid(std::string_view key, std::string_view command,
-                                       std::string_view reason) {
-  return shell::unexpected(shell::invalid_args_text(key, command, reason));
+shell::Result<std::vector<FileFilter>> read_filters(const ArgumentReader& options) {
+  std::vector<FileFilter> result;
+  const Json* filters = options.optional_value("filters");
+  if (!filters) return result;
+  if (!filters->is_array()) return options.refuse_type("filters", *filters, "a sequence");
+  for (const Json& entry : *filters) {
+    if (!entry.is_object()) return options.refuse_type("filters", entry, "struct Filter");
+    const ArgumentReader filter = options.members_of(entry);
+    auto name = filter.required<std::string>("name");
+    if (!name) return shell::unexpected(std::move(name.error()));
+    auto extensions = filter.value("extensions");
+    if (!extensions) return shell::unexpected(std::move(extensions.error()));
+    if (!(*extensions)->is_array())
+      return filter.refuse_type("extensions", **extensions, "a sequence");
+    FileFilter read{*std::move(name), {}};
+    for (const Json& extension : **extensions) {
+      if (!extension.is_string()) return filter.refuse_type("extensions", extension, "a string");
+      read.extensions.push_back(extension.get<std::string>());
+    }
+    result.push_back(std::move(read));
+  }
+  return result;
 }
 
 }  // namespace
 
-shell::Result<FileDialogOptions> read_file_dialog_options(const Json& arguments,
-                                                          FileDialogOptions::Mode mode,
-                                                          std::string_view command) {
+shell::Result<FileDialogOptions> read_file_dialog_options(const ArgumentReader& arguments,
+                                                          FileDialogOptions::Mode mode) {
   FileDialogOptions result;
   result.mode = mode;
-  const auto it = arguments.find("options");
-  if (it == arguments.end() || it->is_null()) return result;
-  const Json& options = *it;
-  if (!options.is_object()) {
-    return invalid("options", command, shell::invalid_type_reason(options, "struct DialogOptions"));
-  }
-  OptionalMembers members(options, command);
+  auto options = arguments.optional_object("options", "struct DialogOptions");
+  if (!options) return shell::unexpected(std::move(options.error()));
+  if (!*options) return result;
+  OptionalMembers members(**options);
   members.read("title", result.title)
       .read("defaultPath", result.default_path)
       .read("canCreateDirectories", result.can_create_directories);
@@ -80,45 +91,20 @@ shell::Result<FileDialogOptions> read_file_dialog_options(const Json& arguments,
     members.read("multiple", result.multiple).read("directory", result.directory);
   }
   if (members.error()) return shell::unexpected(*members.error());
-  if (const auto filters = options.find("filters");
-      filters != options.end() && !filters->is_null()) {
-    if (!filters->is_array()) {
-      return invalid("options", command, shell::invalid_type_reason(*filters, "a sequence"));
-    }
-    for (const Json& entry : *filters) {
-      const auto name = entry.is_object() ? entry.find("name") : entry.end();
-      const auto extensions = entry.is_object() ? entry.find("extensions") : entry.end();
-      if (!entry.is_object() || name == entry.end() || !name->is_string() ||
-          extensions == entry.end() || !extensions->is_array()) {
-        return invalid("options", command, "a filter needs a name and a list of extensions");
-      }
-      FileFilter filter{name->get<std::string>(), {}};
-      for (const Json& extension : *extensions) {
-        if (!extension.is_string()) {
-          return invalid("options", command, shell::invalid_type_reason(extension, "a string"));
-        }
-        filter.extensions.push_back(extension.get<std::string>());
-      }
-      result.filters.push_back(std::move(filter));
-    }
-  }
+  auto filters = read_filters(**options);
+  if (!filters) return shell::unexpected(std::move(filters.error()));
+  result.filters = *std::move(filters);
   return result;
 }
 
-shell::Result<MessageDialogOptions> read_message_dialog_options(const Json& arguments,
-                                                                std::string_view command,
+shell::Result<MessageDialogOptions> read_message_dialog_options(const ArgumentReader& arguments,
                                                                 const std::string& default_title) {
   MessageDialogOptions result;
-  const auto it = arguments.find("message");
-  if (it == arguments.end()) {
-    return invalid("message", command, shell::missing_key_reason(command, "message"));
-  }
-  if (!it->is_string()) {
-    return invalid("message", command, shell::invalid_type_reason(*it, "a string"));
-  }
-  result.message = it->get<std::string>();
+  auto message = arguments.required<std::string>("message");
+  if (!message) return shell::unexpected(std::move(message.error()));
+  result.message = *std::move(message);
 
-  OptionalMembers members(arguments, command);
+  OptionalMembers members(arguments);
   std::optional<std::string> title;
   std::optional<std::string> kind;
   if (members.read("title", title).read("kind", kind).error()) {
@@ -132,10 +118,11 @@ shell::Result<MessageDialogOptions> read_message_dialog_options(const Json& argu
   } else if (*kind == "error") {
     result.kind = MessageKind::error;
   } else {
-    return invalid("kind", command,
-                   "unknown variant `" + *kind + "`, expected one of `info`, `warning`, `error`");
+    return arguments.refuse(
+        "kind", "unknown variant `" + *kind + "`, expected one of `info`, `warning`, `error`");
   }
 
+  const std::string_view command = arguments.command();
   std::optional<std::string> accept;
   std::optional<std::string> reject;
   if (command == "ask") {

@@ -32,7 +32,7 @@ class DialogSet final : public shell::CommandSet {
     } else if (command == "save") {
       pick(call, app, FileDialogOptions::Mode::save);
     } else if (command == "message" || command == "ask" || command == "confirm") {
-      message(call, app, command);
+      message(call, app);
     } else {
       return false;
     }
@@ -46,7 +46,7 @@ class DialogSet final : public shell::CommandSet {
   }
 
   void pick(shell::Call& call, shell::AppHandle& app, FileDialogOptions::Mode mode) {
-    auto options = read_file_dialog_options(call.arguments.json, mode, call.command_name());
+    auto options = read_file_dialog_options(shell::ArgumentReader(call), mode);
     if (!options) {
       call.responder.reject(options.error());
       return;
@@ -69,10 +69,10 @@ class DialogSet final : public shell::CommandSet {
                          });
   }
 
-  void message(shell::Call& call, shell::AppHandle& app, std::string_view command) {
+  void message(shell::Call& call, shell::AppHandle& app) {
     const std::string default_title =
         app.config().product_name.empty() ? app.package_info().name : app.config().product_name;
-    auto options = read_message_dialog_options(call.arguments.json, command, default_title);
+    auto options = read_message_dialog_options(shell::ArgumentReader(call), default_title);
     if (!options) {
       call.responder.reject(options.error());
       return;

@@ -18,28 +18,33 @@ shell::unexpected<std::string> system_error(std::string_view what, const std::st
 
 }  // namespace
 
-shell::Result<WriteOptions> read_write_options(const shell::Json& options) {
+shell::Result<std::optional<std::uint32_t>> read_mode(const shell::ArgumentReader& options) {
+  auto mode = options.optional<std::uint32_t>("mode");
+  if (!mode || !*mode) return mode;
+  if (**mode > 07777) {
+    return options.refuse_type("mode", *options.optional_value("mode"), "permission bits");
+  }
+  return std::optional<std::uint32_t>(**mode & 0777);
+}
+
+shell::Result<WriteOptions> read_write_options(const shell::ArgumentReader& arguments) {
   WriteOptions result;
-  if (options.is_null()) return result;
-  if (!options.is_object()) return shell::unexpected(std::string("options must be an object"));
+  auto options = arguments.optional_object("options", "struct WriteFileOptions");
+  if (!options) return shell::unexpected(std::move(options.error()));
+  if (!*options) return result;
+  const shell::ArgumentReader& members = **options;
   for (auto [key, target] :
        {std::pair{"append", &result.append}, std::pair{"create", &result.create},
         std::pair{"createNew", &result.create_new}}) {
-    const auto it = options.find(key);
-    if (it == options.end() || it->is_null()) continue;
-    if (!it->is_boolean())
-      return shell::unexpected(std::string("option ") + key + " must be a boolean");
-    *target = it->get<bool>();
+    auto value = members.optional<bool>(key);
+    if (!value) return shell::unexpected(std::move(value.error()));
+    if (*value) *target = **value;
   }
-  if (const auto it = options.find("mode"); it != options.end() && !it->is_null()) {
-    if (!it->is_number_unsigned() || it->get<std::uint64_t>() > 07777) {
-      return shell::unexpected(std::string("option mode must be a permission number"));
-    }
-    result.mode = it->get<std::uint32_t>();
-  }
-  if (const auto it = options.find("baseDir"); it != options.end() && !it->is_null()) {
-    return shell::unexpected(
-        std::string("option baseDir is not supported; pass the absolute path"));
+  auto mode = read_mode(members);
+  if (!mode) return shell::unexpected(std::move(mode.error()));
+  result.mode = *mode;
+  if (members.optional_value("baseDir")) {
+    return members.refuse("baseDir", "a base folder is not supported; pass the absolute path");
   }
   return result;
 }

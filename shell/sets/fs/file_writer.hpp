@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/core/json.hpp"
+#include "shell/core/arguments.hpp"
 #include "shell/core/result.hpp"
 
 namespace tv::sets {
@@ -17,8 +17,14 @@ struct WriteOptions {
   std::optional<std::uint32_t> mode;  // permission bits for a file that is created
 };
 
-// Reads `options` (null or an object); an error text for a value of the wrong type.
-shell::Result<WriteOptions> read_write_options(const shell::Json& options);
+// Reads the `options` beside a write (absent, null or an object); the reader's refusal for a
+// value of the wrong kind.
+shell::Result<WriteOptions> read_write_options(const shell::ArgumentReader& arguments);
+
+// Reads `mode` of a file's options: the permission bits (0o777) of a file that is created. The
+// set-user-id, set-group-id and sticky bits are dropped: a page never makes a file that runs
+// with other rights. Above 0o7777 it is no mode at all and refused.
+shell::Result<std::optional<std::uint32_t>> read_mode(const shell::ArgumentReader& options);
 
 // Writes exactly `size` bytes to `path`, replacing the file's content unless appending.
 // Nothing is reported as written unless all bytes were.

@@ -18,11 +18,6 @@ std::string forbidden_path_text(std::string_view path) {
          " (files may be written only where the user chose in a dialog during this run)";
 }
 
-// The values of a call: beside the raw body for a byte call, else the JSON arguments.
-const Json& values_of(const shell::Call& call) {
-  return call.arguments.is_raw() ? call.arguments.beside : call.arguments.json;
-}
-
 class FsSet final : public shell::CommandSet {
  public:
   explicit FsSet(std::shared_ptr<FsRunTimeScope> scope) : scope_(std::move(scope)) {}
@@ -47,17 +42,9 @@ class FsSet final : public shell::CommandSet {
   // The path the page means, when it is one the user picked: `path` as sent, or percent-decoded
   // (the page may encode it as a URI component). Otherwise the rejection text.
   shell::Result<std::string> admitted_path(const shell::Call& call) const {
-    const Json& values = values_of(call);
-    const auto it = values.find("path");
-    if (it == values.end()) {
-      return shell::unexpected(shell::invalid_args_text(
-          "path", call.command_name(), shell::missing_key_reason(call.command_name(), "path")));
-    }
-    if (!it->is_string()) {
-      return shell::unexpected(shell::invalid_args_text(
-          "path", call.command_name(), shell::invalid_type_reason(*it, "a string")));
-    }
-    const std::string sent = it->get<std::string>();
+    auto path = shell::ArgumentReader::beside_payload(call).required<std::string>("path");
+    if (!path) return path;
+    const std::string& sent = *path;
     if (scope_->admits(sent)) return sent;
     if (auto decoded = decode_path_argument(sent); decoded && scope_->admits(*decoded)) {
       return *std::move(decoded);
@@ -71,8 +58,7 @@ class FsSet final : public shell::CommandSet {
       call.responder.reject(path.error());
       return;
     }
-    const Json& values = values_of(call);
-    auto options = read_write_options(values.contains("options") ? values["options"] : Json());
+    auto options = read_write_options(shell::ArgumentReader::beside_payload(call));
     if (!options) {
       call.responder.reject(options.error());
       return;
@@ -96,28 +82,22 @@ class FsSet final : public shell::CommandSet {
   // (write_text_file) or a list of bytes.
   static shell::Result<Bytes> content_of(shell::Call& call, bool text) {
     if (call.arguments.is_raw()) return std::move(*call.arguments.raw);
-    const Json& json = call.arguments.json;
-    const auto it = json.find("data");
-    if (it == json.end()) {
-      return shell::unexpected(shell::invalid_args_text(
-          "data", call.command_name(), shell::missing_key_reason(call.command_name(), "data")));
-    }
-    if (text && it->is_string()) {
-      const auto& s = it->get_ref<const std::string&>();
+    const shell::ArgumentReader arguments(call);
+    auto data = arguments.value("data");
+    if (!data) return shell::unexpected(std::move(data.error()));
+    const Json& found = **data;
+    if (text && found.is_string()) {
+      const auto& s = found.get_ref<const std::string&>();
       return Bytes(s.begin(), s.end());
     }
-    if (!it->is_array()) {
-      return shell::unexpected(shell::invalid_args_text(
-          "data", call.command_name(), shell::invalid_type_reason(*it, "a sequence")));
-    }
+    if (!found.is_array()) return arguments.refuse_type("data", found, "a sequence");
     Bytes bytes;
-    bytes.reserve(it->size());
-    for (const Json& b : *it) {
-      if (!b.is_number_integer() || b.get<std::int64_t>() < 0 || b.get<std::int64_t>() > 255) {
-        return shell::unexpected(shell::invalid_args_text("data", call.command_name(),
-                                                          shell::invalid_type_reason(b, "u8")));
-      }
-      bytes.push_back(b.get<std::uint8_t>());
+    bytes.reserve(found.size());
+    for (const Json& b : found) {
+      const auto byte = shell::ArgumentKind<std::uint8_t>::from(b);
+      if (!byte)
+        return arguments.refuse_type("data", b, shell::ArgumentKind<std::uint8_t>::expected);
+      bytes.push_back(*byte);
     }
     return bytes;
   }
@@ -128,11 +108,14 @@ class FsSet final : public shell::CommandSet {
       call.responder.reject(path.error());
       return;
     }
-    const Json& values = values_of(call);
-    app.spawn([responder = call.responder, target = *std::move(path),
-               options = values.contains("options") ? values["options"] : Json(), &app,
+    auto options = read_open_options(shell::ArgumentReader::beside_payload(call));
+    if (!options) {
+      call.responder.reject(options.error());
+      return;
+    }
+    app.spawn([responder = call.responder, target = *std::move(path), chosen = *options, &app,
                page = call.page] {
-      auto file = OpenFile::open(target, options);
+      auto file = OpenFile::open(target, chosen);
       if (!file) {
         responder.reject(file.error());
         return;
@@ -143,19 +126,14 @@ class FsSet final : public shell::CommandSet {
   }
 
   void write(shell::Call& call, shell::AppHandle& app) {
-    const Json& values = values_of(call);
-    const auto rid = values.find("rid");
-    if (rid == values.end() || !rid->is_number_unsigned()) {
-      call.responder.reject(
-          shell::invalid_args_text("rid", "write",
-                                   rid == values.end() ? shell::missing_key_reason("write", "rid")
-                                                       : shell::invalid_type_reason(*rid, "u32")));
+    const auto rid = shell::ArgumentReader::beside_payload(call).resource_id();
+    if (!rid) {
+      call.responder.reject(rid.error());
       return;
     }
-    auto file = app.resources().get<OpenFile>(rid->get<shell::ResourceId>());
+    auto file = app.resources().get<OpenFile>(*rid);
     if (!file) {
-      call.responder.reject("resource id " + std::to_string(rid->get<std::uint64_t>()) +
-                            " is invalid");
+      call.responder.reject("resource id " + std::to_string(*rid) + " is invalid");
       return;
     }
     app.spawn([call = std::move(call), file]() mutable {

@@ -10,50 +10,40 @@
 
 namespace tv::sets {
 
-namespace {
-
-shell::Result<bool> flag(const shell::Json& options, const char* key, bool fallback) {
-  const auto it = options.find(key);
-  if (it == options.end() || it->is_null()) return fallback;
-  if (!it->is_boolean())
-    return shell::unexpected(std::string("option ") + key + " must be a boolean");
-  return it->get<bool>();
+shell::Result<OpenOptions> read_open_options(const shell::ArgumentReader& arguments) {
+  OpenOptions result;
+  auto options = arguments.optional_object("options", "struct OpenOptions");
+  if (!options) return shell::unexpected(std::move(options.error()));
+  if (!*options) return result;
+  const shell::ArgumentReader& members = **options;
+  for (auto [key, target] :
+       {std::pair{"read", &result.read}, std::pair{"write", &result.write},
+        std::pair{"append", &result.append}, std::pair{"truncate", &result.truncate},
+        std::pair{"create", &result.create}, std::pair{"createNew", &result.create_new}}) {
+    auto value = members.optional<bool>(key);
+    if (!value) return shell::unexpected(std::move(value.error()));
+    if (*value) *target = **value;
+  }
+  auto mode = read_mode(members);
+  if (!mode) return shell::unexpected(std::move(mode.error()));
+  result.mode = *mode;
+  return result;
 }
 
-}  // namespace
-
 shell::Result<std::shared_ptr<OpenFile>> OpenFile::open(const std::string& path,
-                                                        const shell::Json& options) {
-  const shell::Json& o = options.is_object() ? options : shell::Json::object();
-  bool values[6];
-  const char* keys[6] = {"read", "write", "append", "truncate", "create", "createNew"};
-  const bool fallbacks[6] = {false, false, false, false, false, false};
-  for (int i = 0; i < 6; ++i) {
-    auto v = flag(o, keys[i], fallbacks[i]);
-    if (!v) return shell::unexpected(std::move(v.error()));
-    values[i] = *v;
-  }
-  auto [read, write, append, truncate, create, create_new] =
-      std::tuple{values[0], values[1], values[2], values[3], values[4], values[5]};
+                                                        const OpenOptions& options) {
   // Without any access option a file is opened for reading, as the page's own API does.
-  if (!read && !write && !append) read = true;
-  const bool writes = write || append;
+  const bool read = options.read || (!options.write && !options.append);
+  const bool writes = options.write || options.append;
   int flags = O_CLOEXEC | (read && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
-  if (append) flags |= O_APPEND;
-  if (truncate) flags |= O_TRUNC;
-  if (create_new) {
+  if (options.append) flags |= O_APPEND;
+  if (options.truncate) flags |= O_TRUNC;
+  if (options.create_new) {
     flags |= O_CREAT | O_EXCL;
-  } else if (create) {
+  } else if (options.create) {
     flags |= O_CREAT;
   }
-  mode_t mode = 0666;
-  if (const auto it = o.find("mode"); it != o.end() && !it->is_null()) {
-    if (!it->is_number_unsigned() || it->get<std::uint64_t>() > 07777) {
-      return shell::unexpected(std::string("option mode must be a permission number"));
-    }
-    mode = static_cast<mode_t>(it->get<std::uint32_t>());
-  }
-  const int fd = ::open(path.c_str(), flags, mode);
+  const int fd = ::open(path.c_str(), flags, static_cast<mode_t>(options.mode.value_or(0666)));
   if (fd < 0) {
     return shell::unexpected("failed to open file at path: " + path + ": " + std::strerror(errno));
   }

@@ -7,15 +7,13 @@ namespace tv::sets {
 namespace {
 
 using shell::Json;
+using Items = shell::Result<std::vector<MenuItemDescription>>;
 
-std::variant<std::vector<MenuItemDescription>, std::string> read_items(const Json& items,
-                                                                       const shell::Call& call,
-                                                                       std::size_t depth,
-                                                                       std::size_t& entries);
+Items read_items(const shell::ArgumentReader& owner, std::size_t depth, std::size_t& entries);
 
-// `depth` counts the arrays and objects around the entry, as the page's JSON nests them.
-std::variant<MenuItemDescription, std::string> read_item(const Json& entry, const shell::Call& call,
-                                                         std::size_t depth, std::size_t& entries) {
+// The members of an entry are read with the reader's rules, under the names the page gives them.
+shell::Result<MenuItemDescription> read_item(const shell::ArgumentReader& list, const Json& entry,
+                                             std::size_t depth, std::size_t& entries) {
   MenuItemDescription item;
   if (entry.is_string() || (entry.is_object() && entry.contains("item"))) {
     const Json& kind = entry.is_string() ? entry : entry["item"];
@@ -24,56 +22,56 @@ std::variant<MenuItemDescription, std::string> read_item(const Json& entry, cons
       item.id = next_menu_id();
       return item;
     }
-    return std::string("predefined menu item ") + kind.dump() + " is not supported";
+    return list.refuse("items", "predefined menu item " + kind.dump() + " is not supported");
   }
-  if (!entry.is_object()) return std::string("a menu item must be an object");
-  const auto text = entry.find("text");
-  if (text == entry.end() || !text->is_string()) return std::string("a menu item needs a text");
-  item.text = text->get<std::string>();
-  if (const auto id = entry.find("id"); id != entry.end() && id->is_string()) {
-    item.id = id->get<std::string>();
-  } else {
-    item.id = next_menu_id();
+  if (!entry.is_object()) return list.refuse_type("items", entry, "a menu item");
+  const shell::ArgumentReader members = list.members_of(entry);
+  auto text = members.required<std::string>("text");
+  if (!text) return shell::unexpected(std::move(text.error()));
+  item.text = *std::move(text);
+  auto id = members.optional<std::string>("id");
+  if (!id) return shell::unexpected(std::move(id.error()));
+  item.id = *id ? **std::move(id) : next_menu_id();
+  auto enabled = members.optional<bool>("enabled");
+  if (!enabled) return shell::unexpected(std::move(enabled.error()));
+  item.enabled = enabled->value_or(true);
+  for (const char* unsupported : {"checked", "icon"}) {
+    if (entry.contains(unsupported)) {
+      return members.refuse(unsupported, "check and icon menu items are not supported");
+    }
   }
-  if (const auto enabled = entry.find("enabled"); enabled != entry.end() && !enabled->is_null()) {
-    if (!enabled->is_boolean()) return std::string("`enabled` of a menu item must be a boolean");
-    item.enabled = enabled->get<bool>();
-  }
-  if (entry.contains("checked") || entry.contains("icon")) {
-    return std::string("check and icon menu items are not supported");
-  }
-  if (const auto handler = entry.find("handler"); handler != entry.end() && !handler->is_null()) {
-    item.handler = shell::Channel::from_argument(*handler, call);
-    if (!item.handler) return std::string("`handler` of a menu item must be a channel");
-  }
-  if (const auto children = entry.find("items"); children != entry.end()) {
-    auto nested = read_items(*children, call, depth + 1, entries);
-    if (nested.index() == 1) return std::get<1>(nested);
+  auto handler = members.optional_channel("handler");
+  if (!handler) return shell::unexpected(std::move(handler.error()));
+  item.handler = *std::move(handler);
+  if (entry.contains("items")) {
+    auto nested = read_items(members, depth + 1, entries);
+    if (!nested) return shell::unexpected(std::move(nested.error()));
     item.kind = MenuItemDescription::Kind::submenu;
-    item.children = std::move(std::get<0>(nested));
+    item.children = *std::move(nested);
   }
   return item;
 }
 
-std::variant<std::vector<MenuItemDescription>, std::string> read_items(const Json& items,
-                                                                       const shell::Call& call,
-                                                                       std::size_t depth,
-                                                                       std::size_t& entries) {
+// `depth` counts the arrays and objects around the list, as the page's JSON nests them.
+Items read_items(const shell::ArgumentReader& owner, std::size_t depth, std::size_t& entries) {
   std::vector<MenuItemDescription> result;
-  if (items.is_null()) return result;
-  if (!items.is_array()) return std::string("`items` must be a list");
-  entries += items.size();
+  const Json* items = owner.optional_value("items");
+  if (!items) return result;
+  if (!items->is_array()) return owner.refuse_type("items", *items, "a sequence");
+  entries += items->size();
   if (entries > kMaxMenuEntries) {
-    return "a menu holds at most " + std::to_string(kMaxMenuEntries) + " entries";
+    return shell::unexpected("a menu holds at most " + std::to_string(kMaxMenuEntries) +
+                             " entries");
   }
   // Each submenu adds a list and an item; the reading recurses once per submenu.
   if (depth + 1 > shell::kMaxJsonDepth) {
-    return "menu items nest deeper than " + std::to_string(shell::kMaxJsonDepth) + " levels";
+    return shell::unexpected("menu items nest deeper than " + std::to_string(shell::kMaxJsonDepth) +
+                             " levels");
   }
-  for (const Json& entry : items) {
-    auto item = read_item(entry, call, depth + 1, entries);
-    if (item.index() == 1) return std::get<1>(item);
-    result.push_back(std::move(std::get<0>(item)));
+  for (const Json& entry : *items) {
+    auto item = read_item(owner, entry, depth + 1, entries);
+    if (!item) return shell::unexpected(std::move(item.error()));
+    result.push_back(*std::move(item));
   }
   return result;
 }
@@ -85,10 +83,10 @@ std::string next_menu_id() {
   return "tv-menu-" + std::to_string(++counter);
 }
 
-std::variant<std::vector<MenuItemDescription>, std::string> read_menu_items(
-    const Json& items, const shell::Call& call) {
+shell::Result<std::vector<MenuItemDescription>> read_menu_items(
+    const shell::ArgumentReader& options) {
   std::size_t entries = 0;
-  return read_items(items, call, 1, entries);
+  return read_items(options, 1, entries);
 }
 
 }  // namespace tv::sets

@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "shell/core/call.hpp"
+#include "shell/core/arguments.hpp"
 #include "shell/core/channel.hpp"
-#include "shell/core/json.hpp"
+#include "shell/core/result.hpp"
 
 namespace tv::sets {
 
@@ -28,11 +27,11 @@ struct MenuItemDescription {
 // building of a menu within a few tens of milliseconds.
 inline constexpr std::size_t kMaxMenuEntries = 500;
 
-// Reads `options.items` of "plugin:menu|new"; the rejection text for an entry this shell cannot
-// build or for more than kMaxMenuEntries entries. Items without an `id` get one that is unique
-// within the run.
-std::variant<std::vector<MenuItemDescription>, std::string> read_menu_items(
-    const shell::Json& items, const shell::Call& call);
+// Reads `items` of the options of "plugin:menu|new"; the rejection text for an entry this shell
+// cannot build or for more than kMaxMenuEntries entries. Items without an `id` get one that is
+// unique within the run.
+shell::Result<std::vector<MenuItemDescription>> read_menu_items(
+    const shell::ArgumentReader& options);
 
 // A fresh id for a menu or an item the page gave none.
 std::string next_menu_id();

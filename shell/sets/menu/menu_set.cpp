@@ -55,23 +55,31 @@ std::vector<MenuEntry> to_entries(const std::vector<MenuItemDescription>& items,
   return entries;
 }
 
-// `at` as the page sends it: {"x", "y"}, or wrapped as {"Logical": {...}} or {"Physical": {...}}.
-std::optional<shell::platform::LogicalPosition> read_position(const Json& at, double scale) {
-  if (!at.is_object()) return std::nullopt;
-  const Json* point = &at;
+// `at` as the page sends it: {"x", "y"}, or wrapped as {"Logical": {...}} or {"Physical": {...}};
+// absent or null for the pointer's position.
+shell::Result<std::optional<shell::platform::LogicalPosition>> read_position(
+    const shell::ArgumentReader& arguments, double scale) {
+  using Position = std::optional<shell::platform::LogicalPosition>;
+  auto at = arguments.optional_object("at", "a position");
+  if (!at || !*at) return at ? shell::Result<Position>(Position{}) : shell::unexpected(at.error());
+  const shell::ArgumentReader* point = &**at;
+  std::optional<shell::ArgumentReader> wrapped;
   double divisor = 1.0;
-  if (at.contains("Logical")) {
-    point = &at["Logical"];
-  } else if (at.contains("Physical")) {
-    point = &at["Physical"];
-    divisor = scale > 0 ? scale : 1.0;
+  for (const auto& [unit, by] : {std::pair{"Logical", 1.0}, std::pair{"Physical", scale}}) {
+    auto inner = point->optional_object(unit, "a position");
+    if (!inner) return shell::unexpected(std::move(inner.error()));
+    if (*inner) {
+      wrapped = std::move(*inner);
+      divisor = by > 0 ? by : 1.0;
+      break;
+    }
   }
-  if (!point->is_object() || !(*point).contains("x") || !(*point).contains("y") ||
-      !(*point)["x"].is_number() || !(*point)["y"].is_number()) {
-    return std::nullopt;
-  }
-  return shell::platform::LogicalPosition{(*point)["x"].get<double>() / divisor,
-                                          (*point)["y"].get<double>() / divisor};
+  if (wrapped) point = &*wrapped;
+  const auto x = point->screen_coordinate("x");
+  if (!x) return shell::unexpected(x.error());
+  const auto y = point->screen_coordinate("y");
+  if (!y) return shell::unexpected(y.error());
+  return Position(shell::platform::LogicalPosition{*x / divisor, *y / divisor});
 }
 
 class MenuSet final : public shell::CommandSet {
@@ -94,67 +102,83 @@ class MenuSet final : public shell::CommandSet {
 
  private:
   void create(shell::Call& call, shell::AppHandle& app) {
-    const Json& args = call.arguments.json;
-    // Read in place: the page's options can be large, and a copy of nested JSON recurses.
-    static const Json no_options = Json::object();
-    static const Json no_items;
-    const auto given = args.find("options");
-    const Json& options = given != args.end() ? *given : no_options;
-    if (const auto kind = args.find("kind"); kind != args.end() && *kind != "Menu") {
-      call.responder.reject("only menus of kind \"Menu\" are supported");
+    const shell::ArgumentReader arguments(call);
+    auto built = read_new_menu(arguments);
+    if (!built) {
+      call.responder.reject(built.error());
       return;
     }
-    const auto listed = options.find("items");
-    auto items = read_menu_items(listed != options.end() ? *listed : no_items, call);
-    if (items.index() == 1) {
-      call.responder.reject(std::get<1>(items));
-      return;
-    }
-    std::optional<shell::Channel> handler;
-    if (const auto it = args.find("handler"); it != args.end()) {
-      handler = shell::Channel::from_argument(*it, call);
-    }
+    auto& [items, handler, id] = *built;
     auto resource = std::make_shared<MenuResource>();
-    resource->id = options.is_object() && options.contains("id") && options["id"].is_string()
-                       ? options["id"].get<std::string>()
-                       : next_menu_id();
-    resource->native = factory_(to_entries(std::get<0>(items), handler));
+    resource->id = id ? *std::move(id) : next_menu_id();
+    resource->native = factory_(to_entries(items, handler));
     resource->post_to_main = [&app](std::function<void()> task) {
       app.run_on_main_thread(std::move(task));
     };
-    const std::string id = resource->id;
+    const std::string menu_id = resource->id;
     // The menu and the channels of its entries end with the page that built it.
     const auto rid = app.resources().add(std::move(resource), call.page);
-    call.responder.resolve(Json::array({rid, id}));
+    call.responder.resolve(Json::array({rid, menu_id}));
+  }
+
+  struct NewMenu {
+    std::vector<MenuItemDescription> items;
+    std::optional<shell::Channel> handler;
+    std::optional<std::string> id;
+  };
+
+  // What `new` asks for. The page's options can be large: they are read in place, never copied.
+  static shell::Result<NewMenu> read_new_menu(const shell::ArgumentReader& arguments) {
+    const auto kind = arguments.optional<std::string_view>("kind");
+    if (!kind) return shell::unexpected(kind.error());
+    if (*kind && **kind != "Menu") {
+      return arguments.refuse("kind", "only menus of kind \"Menu\" are supported");
+    }
+    NewMenu menu;
+    auto options = arguments.optional_object("options", "struct MenuOptions");
+    if (!options) return shell::unexpected(std::move(options.error()));
+    if (*options) {
+      auto items = read_menu_items(**options);
+      if (!items) return shell::unexpected(std::move(items.error()));
+      menu.items = *std::move(items);
+      auto id = (*options)->optional<std::string>("id");
+      if (!id) return shell::unexpected(std::move(id.error()));
+      menu.id = *std::move(id);
+    }
+    auto handler = arguments.optional_channel("handler");
+    if (!handler) return shell::unexpected(std::move(handler.error()));
+    menu.handler = *std::move(handler);
+    return menu;
   }
 
   void popup(shell::Call& call, shell::AppHandle& app) {
-    const Json& args = call.arguments.json;
-    const auto rid = args.find("rid");
-    if (rid == args.end() || !rid->is_number_unsigned()) {
-      call.responder.reject(
-          shell::invalid_args_text("rid", "popup",
-                                   rid == args.end() ? shell::missing_key_reason("popup", "rid")
-                                                     : shell::invalid_type_reason(*rid, "u32")));
+    const shell::ArgumentReader arguments(call);
+    const auto rid = arguments.resource_id();
+    if (!rid) {
+      call.responder.reject(rid.error());
       return;
     }
-    auto menu = app.resources().get<MenuResource>(rid->get<shell::ResourceId>());
-    if (!menu || !menu->native) {
-      call.responder.reject("Menu not found");
+    const auto label = arguments.optional<std::string>("window");
+    if (!label) {
+      call.responder.reject(label.error());
       return;
     }
-    std::string label = call.caller.window_label;
-    if (const auto window = args.find("window"); window != args.end() && window->is_string()) {
-      label = window->get<std::string>();
-    }
-    auto* window = app.window(label);
+    auto* window = app.window(label->value_or(call.caller.window_label));
     if (!window) {
       call.responder.reject("window not found");
       return;
     }
-    const auto at =
-        args.contains("at") ? read_position(args["at"], window->scale_factor()) : std::nullopt;
-    if (!menu->native->popup(*window, at)) {
+    const auto at = read_position(arguments, window->scale_factor());
+    if (!at) {
+      call.responder.reject(at.error());
+      return;
+    }
+    auto menu = app.resources().get<MenuResource>(*rid);
+    if (!menu || !menu->native) {
+      call.responder.reject("Menu not found");
+      return;
+    }
+    if (!menu->native->popup(*window, *at)) {
       call.responder.reject("the menu could not be shown");
       return;
     }

@@ -61,8 +61,25 @@ class OpenerSet final : public shell::CommandSet {
 
   // No scope entry names an application, so opening with a chosen one is never admitted.
   static bool refuses_with(const shell::Call& call) {
-    const auto it = call.arguments.json.find("with");
-    return it != call.arguments.json.end() && !it->is_null();
+    return shell::ArgumentReader(call).optional_value("with") != nullptr;
+  }
+
+  // `paths`, a list of texts, or else the one text `path`.
+  static shell::Result<std::vector<std::string>> revealed_paths(
+      const shell::ArgumentReader& arguments) {
+    std::vector<std::string> paths;
+    if (const Json* list = arguments.optional_value("paths")) {
+      if (!list->is_array()) return arguments.refuse_type("paths", *list, "a sequence");
+      for (const Json& p : *list) {
+        if (!p.is_string()) return arguments.refuse_type("paths", p, "a string");
+        paths.push_back(p.get<std::string>());
+      }
+      return paths;
+    }
+    auto path = arguments.required<std::string>("path");
+    if (!path) return shell::unexpected(std::move(path.error()));
+    paths.push_back(*std::move(path));
+    return paths;
   }
 
   void launch(shell::Call& call, shell::AppHandle& app, std::string uri) {
@@ -107,20 +124,12 @@ class OpenerSet final : public shell::CommandSet {
   }
 
   void reveal(shell::Call& call, shell::AppHandle& app) {
-    std::vector<std::string> paths;
-    const Json& args = call.arguments.json;
-    if (const auto it = args.find("paths"); it != args.end() && it->is_array()) {
-      for (const Json& p : *it) {
-        if (p.is_string()) paths.push_back(p.get<std::string>());
-      }
-    } else {
-      const auto path = shell::read_string_argument(call, "path");
-      if (!path) {
-        call.responder.reject(path.error());
-        return;
-      }
-      paths.emplace_back(*path);
+    auto read = revealed_paths(shell::ArgumentReader(call));
+    if (!read) {
+      call.responder.reject(read.error());
+      return;
     }
+    std::vector<std::string> paths = *std::move(read);
     for (const auto& p : paths) {
       std::error_code error;
       if (!std::filesystem::path(p).is_absolute() || !std::filesystem::exists(p, error)) {

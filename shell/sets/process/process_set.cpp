@@ -1,9 +1,7 @@
 #include "shell/sets/process/process_set.hpp"
 
-#include <climits>
-
 #include "shell/core/app_handle.hpp"
-#include "shell/sets/optional_arguments.hpp"
+#include "shell/core/arguments.hpp"
 
 namespace tv::sets {
 
@@ -16,18 +14,13 @@ class ProcessSet final : public shell::CommandSet {
   bool handle(shell::Call& call, shell::AppHandle& app) override {
     const auto command = call.command_name();
     if (command == "exit") {
-      auto code = optional_member<std::int64_t>(json_arguments(call), "code", "exit");
+      const auto code = shell::ArgumentReader(call).optional<std::int32_t>("code");
       if (!code) {
         call.responder.reject(code.error());
         return true;
       }
-      const std::int64_t value = code->value_or(0);
-      if (value < INT_MIN || value > INT_MAX) {
-        call.responder.reject("exit code out of range");
-        return true;
-      }
       call.responder.resolve(nullptr);
-      app.exit(static_cast<int>(value));
+      app.exit(code->value_or(0));
       return true;
     }
     if (command == "restart") {

@@ -184,26 +184,16 @@ class UpdaterSet final : public shell::CommandSet {
 
   shell::Result<std::shared_ptr<PendingUpdateResource>> pending_update(
       const shell::Call& call, shell::AppHandle& app) const {
-    auto value = shell::read_argument(call, "rid");
-    if (!value) return std::unexpected(value.error());
-    const auto& rid = **value;
-    if (!rid.is_number_integer() || rid.get<std::int64_t>() < 0 ||
-        rid.get<std::uint64_t>() > UINT32_MAX)
-      return std::unexpected(shell::invalid_args_text("rid", call.command_name(),
-                                                      shell::invalid_type_reason(rid, "u32")));
-    auto pending = app.resources().get<PendingUpdateResource>(rid.get<shell::ResourceId>());
-    if (!pending) return std::unexpected("no pending update has the resource id " + rid.dump());
+    const auto rid = shell::ArgumentReader(call).resource_id();
+    if (!rid) return std::unexpected(rid.error());
+    auto pending = app.resources().get<PendingUpdateResource>(*rid);
+    if (!pending)
+      return std::unexpected("no pending update has the resource id " + std::to_string(*rid));
     return pending;
   }
 
   shell::Result<shell::Channel> progress_channel(const shell::Call& call) const {
-    auto value = shell::read_argument(call, "onEvent");
-    if (!value) return std::unexpected(value.error());
-    auto channel = shell::Channel::from_argument(**value, call);
-    if (!channel)
-      return std::unexpected(shell::invalid_args_text(
-          "onEvent", call.command_name(), shell::invalid_type_reason(**value, "a channel")));
-    return *channel;
+    return shell::ArgumentReader(call).channel("onEvent");
   }
 
   std::string current_version_;

@@ -13,8 +13,8 @@ struct UpdaterTestOverrides {
   std::optional<std::string> pubkey;    // TV_UPDATER_TEST_PUBKEY
 };
 
-// Defined only in test-only hosts and the updater's tests; in the application the weak
-// declaration leaves it absent, so its release settings cannot be changed from outside.
+// Defined only in test-only hosts and the updater's tests (tests/hosts); in the application the
+// weak declaration leaves it absent, so its release settings cannot be changed from outside.
 __attribute__((weak)) UpdaterTestOverrides updater_test_overrides_from_environment();
 
 }  // namespace tv::sets

@@ -1,6 +1,7 @@
 #include "shell/sets/window/window_set.hpp"
 
 #include "shell/core/app_handle.hpp"
+#include "shell/core/arguments.hpp"
 #include "shell/platform/screen.hpp"
 #include "shell/sets/window/geometry_json.hpp"
 
@@ -13,6 +14,13 @@ using shell::platform::Window;
 
 Json optional_monitor(const std::optional<shell::platform::Monitor>& monitor) {
   return monitor ? monitor_json(*monitor) : Json();
+}
+
+// The window (or web view) a call asks about: its `label`, else the caller's own.
+shell::Result<std::string> asked_label(const shell::Call& call, const std::string& own) {
+  auto label = shell::ArgumentReader(call).optional<std::string>("label");
+  if (!label) return shell::unexpected(std::move(label.error()));
+  return label->value_or(own);
 }
 
 class WindowSet final : public shell::CommandSet {
@@ -41,13 +49,15 @@ class WindowSet final : public shell::CommandSet {
       return true;
     }
     if (command == "monitor_from_point") {
-      const Json& a = call.arguments.json;
-      if (!a.contains("x") || !a.contains("y") || !a["x"].is_number() || !a["y"].is_number()) {
-        call.responder.reject("monitor_from_point needs the numbers x and y");
+      const shell::ArgumentReader arguments(call);
+      const auto x = arguments.screen_coordinate("x");
+      const auto y = x ? arguments.screen_coordinate("y") : x;
+      if (!y) {
+        call.responder.reject(y.error());
         return true;
       }
-      call.responder.resolve(optional_monitor(shell::platform::monitor_at(
-          static_cast<int>(a["x"].get<double>()), static_cast<int>(a["y"].get<double>()))));
+      call.responder.resolve(optional_monitor(
+          shell::platform::monitor_at(static_cast<int>(*x), static_cast<int>(*y))));
       return true;
     }
     if (command == "cursor_position") {
@@ -61,17 +71,17 @@ class WindowSet final : public shell::CommandSet {
     }
     if (!is_window_query(command)) return false;
 
-    std::string label = call.caller.window_label;
-    if (const auto it = call.arguments.json.find("label");
-        it != call.arguments.json.end() && it->is_string()) {
-      label = it->get<std::string>();
+    const auto label = asked_label(call, call.caller.window_label);
+    if (!label) {
+      call.responder.reject(label.error());
+      return true;
     }
-    Window* window = app.window(label);
+    Window* window = app.window(*label);
     if (!window) {
       call.responder.reject("window not found");
       return true;
     }
-    const shell::WindowConfig* config = app.config().window(label);
+    const shell::WindowConfig* config = app.config().window(*label);
     call.responder.resolve(answer(command, *window, config));
     return true;
   }
@@ -139,12 +149,12 @@ class WebviewSet final : public shell::CommandSet {
       return true;
     }
     if (command != "webview_position" && command != "webview_size") return false;
-    std::string label = call.caller.webview_label;
-    if (const auto it = call.arguments.json.find("label");
-        it != call.arguments.json.end() && it->is_string()) {
-      label = it->get<std::string>();
+    const auto label = asked_label(call, call.caller.webview_label);
+    if (!label) {
+      call.responder.reject(label.error());
+      return true;
     }
-    Window* window = app.window(label);
+    Window* window = app.window(*label);
     if (!window) {
       call.responder.reject("webview not found");
       return true;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "tests/cpp/fakes/fake_app.hpp"
-#include "tests/cpp/host/call_fixture.hpp"
+#include "tests/cpp/fakes/recorded_call.hpp"
 
 #ifndef _WIN32
 #include "src/run.hpp"

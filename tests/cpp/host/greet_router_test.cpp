@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src/run.hpp"
-#include "tests/cpp/host/call_fixture.hpp"
+#include "tests/cpp/fakes/recorded_call.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "shell/core/resource_table.hpp"
-#include "tests/cpp/host/call_fixture.hpp"
+#include "tests/cpp/fakes/recorded_call.hpp"
 
 namespace {
 

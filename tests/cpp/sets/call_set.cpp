@@ -1,21 +1,19 @@
 #include "tests/cpp/sets/call_set.hpp"
 
+#include "tests/cpp/fakes/recorded_call.hpp"
+
 namespace tv::sets::testing {
 
 CallOutcome call_set(shell::CommandSet& set, test::FakeApp& app, const std::string& command,
                      shell::Json arguments, std::optional<shell::Bytes> raw, shell::Json beside,
                      std::shared_ptr<shell::ChannelSink> sink, shell::PageLoadId page) {
-  auto outcome = std::make_shared<CallOutcome>();
-  shell::Call call{command,
-                   shell::CallArguments{std::move(arguments), std::move(raw), std::move(beside)},
-                   shell::Caller{shell::Origin{shell::Origin::Kind::local, "tolvane://localhost/"},
-                                 "main", "main"},
-                   shell::Responder([outcome](shell::Answer a) { outcome->answer = std::move(a); },
-                                    [](std::function<void()> task) { task(); }),
-                   std::move(sink),
-                   page};
-  outcome->handled = set.handle(call, app);
-  return *outcome;
+  test::RecordedCall recorded(command, std::move(arguments));
+  recorded.call.arguments.raw = std::move(raw);
+  recorded.call.arguments.beside = std::move(beside);
+  recorded.call.channels = std::move(sink);
+  recorded.call.page = page;
+  const bool handled = set.handle(recorded.call, app);
+  return CallOutcome{handled, recorded.answer()};
 }
 
 }  // namespace tv::sets::testing

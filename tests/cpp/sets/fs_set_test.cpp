@@ -1,6 +1,7 @@
 #include "shell/sets/fs/fs_set.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,41 @@ TEST_F(FsSetTest, OpenAndWriteThroughAResource) {
   EXPECT_TRUE(
       call_set(*set, app, "plugin:fs|open", Json{{"path", folder.file("other")}}).rejected());
   EXPECT_TRUE(call_set(*set, app, "plugin:fs|write", Json{{"rid", 999}, {"data", {1}}}).rejected());
+}
+
+TEST_F(FsSetTest, ACreatedFileGetsOnlyThePermissionBitsOfItsMode) {
+  // Without a mask the mode the file gets is exactly what the set asked the system for.
+  const mode_t old_mask = ::umask(0);
+  struct Case {
+    Json mode;
+    int permissions;  // -1: refused, and no file is made
+  };
+  const Case cases[] = {{07777, 0777}, {04755, 0755}, {02750, 0750}, {01777, 0777},
+                        {0640, 0640},  {010000, -1},  {-1, -1},      {"0o777", -1}};
+  int n = 0;
+  for (const auto& c : cases) {
+    for (const std::string command : {"open", "write_file"}) {
+      const std::string target = folder.file("mode-" + std::to_string(n++));
+      scope->allow(target);
+      const auto outcome =
+          command == "open"
+              ? call_set(*set, app, "plugin:fs|open",
+                         Json{{"path", target},
+                              {"options", {{"write", true}, {"create", true}, {"mode", c.mode}}}})
+              : write_raw("write_file", target, Bytes{1}, Json{{"mode", c.mode}});
+      if (c.permissions < 0) {
+        EXPECT_TRUE(outcome.rejected()) << command << " " << c.mode;
+        EXPECT_FALSE(std::filesystem::exists(target)) << command << " " << c.mode;
+        continue;
+      }
+      ASSERT_TRUE(outcome.resolved()) << command << " " << c.mode << " " << outcome.value().dump();
+      struct stat made {};
+      ASSERT_EQ(::stat(target.c_str(), &made), 0);
+      EXPECT_EQ(made.st_mode & 07777, static_cast<mode_t>(c.permissions))
+          << command << " with mode " << c.mode;
+    }
+  }
+  ::umask(old_mask);
 }
 
 TEST_F(FsSetTest, CommandsOutsideTheWritingOnesAreNotTheSets) {

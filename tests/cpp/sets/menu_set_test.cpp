@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "shell/core/page_load.hpp"
 #include "tests/cpp/sets/call_set.hpp"
 
@@ -115,6 +117,37 @@ TEST_F(MenuSetTest, PopupTakesAGivenPositionInLogicalPixels) {
   EXPECT_EQ(popups->at[0]->x, 20);
   EXPECT_EQ(popups->at[0]->y, 10);
   EXPECT_EQ(popups->at[1]->x, 5);
+}
+
+TEST_F(MenuSetTest, PopupRefusesPositionsNoScreenHasAndArgumentsOfTheWrongKind) {
+  const auto rid = new_context_menu().value()[0];
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<Json, std::string> cases[] = {
+      {Json{{"at", {{"Logical", {{"x", 1e308}, {"y", -1e308}}}}}}, "x"},
+      {Json{{"at", {{"Logical", {{"x", 5}, {"y", -1e308}}}}}}, "y"},
+      {Json{{"at", {{"Physical", {{"x", 4e7}, {"y", 0}}}}}}, "x"},
+      {Json{{"at", {{"x", inf}, {"y", 0}}}}, "x"},
+      {Json{{"at", {{"x", 2147483648.0}, {"y", 0}}}}, "x"},
+      {Json{{"at", {{"Logical", {{"x", "1"}, {"y", 2}}}}}}, "x"},
+      {Json{{"at", {{"Logical", {{"y", 2}}}}}}, "x"},
+      {Json{{"at", {{"Logical", 3}}}}, "Logical"},
+      {Json{{"at", "pointer"}}, "at"},
+      {Json{{"window", 7}}, "window"},
+  };
+  for (auto [args, key] : cases) {
+    args["rid"] = rid;
+    const auto outcome = call("popup", args);
+    ASSERT_TRUE(outcome.rejected()) << args.dump();
+    EXPECT_EQ(outcome.value().get<std::string>().rfind(
+                  "invalid args `" + key + "` for command `popup`: ", 0),
+              0u)
+        << outcome.value().dump();
+  }
+  EXPECT_TRUE(popups->at.empty());
+  // At the edge of the range it is shown.
+  ASSERT_TRUE(call("popup", Json{{"rid", rid}, {"at", {{"x", 16777216.0}, {"y", -16777216.0}}}})
+                  .resolved());
+  EXPECT_EQ(popups->at.at(0)->x, 16777216.0);
 }
 
 TEST_F(MenuSetTest, PopupRefusesUnknownMenusWindowsAndOtherResources) {

@@ -22,7 +22,14 @@ TEST(ProcessSet, ExitEndsTheLoopWithTheGivenCodeAndRestartStartsAnew) {
   EXPECT_TRUE(call_set(*set, app, "plugin:process|restart", Json::object()).resolved());
   EXPECT_EQ(app.restarts, 1);
   app.exit_code.reset();
-  EXPECT_TRUE(call_set(*set, app, "plugin:process|exit", Json{{"code", "1"}}).rejected());
+  for (const Json& code : {Json("1"), Json(2147483648LL), Json(1.5)}) {
+    EXPECT_EQ(call_set(*set, app, "plugin:process|exit", Json{{"code", code}})
+                  .value()
+                  .get<std::string>()
+                  .rfind("invalid args `code` for command `exit`: invalid type: ", 0),
+              0u)
+        << code;
+  }
   EXPECT_FALSE(app.exit_code);
 }
 
@@ -55,6 +62,29 @@ TEST(WindowSet, AnswersInPhysicalPixelsAndFromTheWindowsDefinition) {
   }
   EXPECT_TRUE(call_set(*set, app, "plugin:window|title", Json{{"label", "other"}}).rejected());
   EXPECT_FALSE(call_set(*set, app, "plugin:window|set_title", Json{{"value", "x"}}).handled);
+}
+
+TEST(WindowSet, ArgumentsOfTheWrongKindAreRefusedNotPassedOver) {
+  FakeApp app;
+  auto window = make_window_set();
+  auto webview = make_webview_set();
+  const std::tuple<shell::CommandSet*, const char*, Json, const char*> cases[] = {
+      // Once the label of another window was taken as the caller's own.
+      {window.get(), "title", Json{{"label", 5}}, "label"},
+      {webview.get(), "webview_size", Json{{"label", true}}, "label"},
+      {window.get(), "monitor_from_point", Json{{"x", 1e308}, {"y", 0}}, "x"},
+      {window.get(), "monitor_from_point", Json{{"x", 0}, {"y", -1e308}}, "y"},
+      {window.get(), "monitor_from_point", Json{{"x", 0}}, "y"},
+  };
+  for (const auto& [set, command, args, key] : cases) {
+    const auto outcome =
+        call_set(*set, app, std::string("plugin:") + set->name() + "|" + command, args);
+    ASSERT_TRUE(outcome.rejected()) << command << " " << args.dump();
+    EXPECT_EQ(outcome.value().get<std::string>().rfind(
+                  std::string("invalid args `") + key + "` for command `" + command + "`: ", 0),
+              0u)
+        << outcome.value().dump();
+  }
 }
 
 TEST(WindowSet, ToggleMaximizeLeavesAWindowThatMayNotBeMaximised) {

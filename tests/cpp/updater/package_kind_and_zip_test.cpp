@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "bytes_and_failures.hpp"
 #include "shell/sets/updater/installer_selection.hpp"
 #include "shell/sets/updater/package_kind.hpp"
 #include "shell/sets/updater/zip_unpack.hpp"
@@ -12,18 +13,8 @@
 namespace tv::updater {
 namespace {
 
-std::vector<std::uint8_t> bytes(std::initializer_list<int> list) {
-  std::vector<std::uint8_t> out;
-  for (int b : list) out.push_back(static_cast<std::uint8_t>(b));
-  return out;
-}
-
-// The error text of a call that must fail; empty when it did not.
-template <typename Action>
-std::string failure(Action action) {
-  auto result = action();
-  return result ? "" : result.error();
-}
+using test::bytes;
+using test::failure;
 
 class ZipPackage : public ::testing::Test {
  protected:

@@ -2,26 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <initializer_list>
-#include <string>
-#include <vector>
+#include "bytes_and_failures.hpp"
 
 namespace tv::updater {
 namespace {
 
-std::vector<std::uint8_t> bytes(std::initializer_list<int> list) {
-  std::vector<std::uint8_t> out;
-  for (int b : list) out.push_back(static_cast<std::uint8_t>(b));
-  return out;
-}
-
-// The error text of a call that must fail; empty when it did not.
-template <typename Action>
-std::string failure(Action action) {
-  auto result = action();
-  return result ? "" : result.error();
-}
+using test::bytes;
+using test::failure;
 
 TEST(PackageKind, IsReadFromTheLeadingBytes) {
   EXPECT_EQ(detect_package_kind(bytes({'P', 'K', 3, 4, 0})), PackageKind::zip);

@@ -4,12 +4,13 @@
 
 #include <iostream>
 
-#include "recorded_call.hpp"
 #include "shell/sets/updater/updater_set.hpp"
 #include "test_peers.hpp"
+#include "tests/cpp/fakes/recorded_call.hpp"
 
 int main(int argc, char** argv) {
   using namespace tv::updater::test;
+  using tv::test::RecordedCall;
   if (argc < 2) return 2;
   tv::test::FakeApp app;
   app.exit_for_real = true;
@@ -18,16 +19,16 @@ int main(int argc, char** argv) {
 
   RecordedCall check("plugin:updater|check", tv::shell::Json::object());
   set->handle(check.call, app);
-  if (!*check.answer || (*check.answer)->kind == tv::shell::Answer::Kind::error) {
+  if (!check.answer() || check.answer()->kind == tv::shell::Answer::Kind::error) {
     std::cerr << "check failed\n";
     return 3;
   }
-  const auto& update = (*check.answer)->value;
+  const auto update = check.answer()->value;
   std::cout << update.dump() << std::endl;
 
   RecordedCall install("plugin:updater|download_and_install",
                        tv::shell::Json{{"onEvent", {{"__channel__", 1u}}}, {"rid", update["rid"]}});
   set->handle(install.call, app);
-  if (*install.answer) std::cerr << (*install.answer)->value.dump() << "\n";
+  if (install.answer()) std::cerr << install.answer()->value.dump() << "\n";
   return 3;
 }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <thread>
 
-#include "recorded_call.hpp"
 #include "shell/sets/updater/platform.hpp"
 #include "test_peers.hpp"
+#include "tests/cpp/fakes/recorded_call.hpp"
 
 #ifndef TV_UPDATER_ROAD_PROBE
 #error "TV_UPDATER_ROAD_PROBE must name the probe program"
@@ -76,14 +76,14 @@ class UpdaterSet : public ::testing::Test {
 
   Answer call(shell::CommandSet& set, const std::string& command, Json args,
               std::vector<Json>* messages = nullptr) {
-    test::RecordedCall c("plugin:updater|" + command, std::move(args));
+    tv::test::RecordedCall c("plugin:updater|" + command, std::move(args));
     EXPECT_TRUE(set.handle(c.call, app_));
     if (messages)
       for (auto& [id, m] : c.channels->messages) {
         EXPECT_EQ(id, 9u);
         messages->push_back(m);
       }
-    return c.answer->value_or(Answer{Answer::Kind::error, Json("no answer"), {}});
+    return c.answer().value_or(Answer{Answer::Kind::error, Json("no answer"), {}});
   }
 
   std::unique_ptr<shell::CommandSet> make_set(const Json& s) {
@@ -105,7 +105,7 @@ TEST_F(UpdaterSet, SettingsFailuresReachTheCaller) {
   EXPECT_EQ(answer.kind, Answer::Kind::error);
   EXPECT_EQ(answer.value, "Updater does not have any endpoints set.");
   EXPECT_EQ(set->name(), "updater");
-  test::RecordedCall unknown("plugin:updater|skip", Json::object());
+  tv::test::RecordedCall unknown("plugin:updater|skip", Json::object());
   EXPECT_FALSE(set->handle(unknown.call, app_));
 }
 
@@ -293,6 +293,16 @@ TEST_F(UpdaterSet, BadHandlesAreRefused) {
     EXPECT_EQ(answer.kind, Answer::Kind::error);
     EXPECT_EQ(answer.value, text) << args.dump();
   }
+  // An id of 2^32 or more never stands for the pending update whose id it is modulo 2^32.
+  for (const char* command : {"download", "install", "download_and_install"}) {
+    for (const std::uint64_t sent : {1ull << 32, (1ull << 32) + rid.get<std::uint64_t>()}) {
+      auto answer = call(*set, command, {{"onEvent", {{"__channel__", 9u}}}, {"rid", sent}});
+      EXPECT_EQ(answer.value, "invalid args `rid` for command `" + std::string(command) +
+                                  "`: invalid type: integer `" + std::to_string(sent) +
+                                  "`, expected u32");
+    }
+  }
+  EXPECT_FALSE(app_.exit_code);
 }
 
 TEST_F(UpdaterSet, TheWholeRoadEndsTheHostWithExitCodeZero) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "shell/core/json.hpp"
 
@@ -13,6 +14,10 @@ namespace {
 using shell::Json;
 using namespace shell::platform;
 
+// Each dialog takes the first answer of `<folder>/answers.json` (a JSON array; the rest is written
+// back) and appends what it was asked as one JSON line to `<folder>/log.jsonl`. A file dialog's
+// answer is a path, a list of paths or null (cancel); a message dialog's answer is true or false.
+// No answer left counts as cancel.
 class ScriptedDialogs final : public Dialogs {
  public:
   explicit ScriptedDialogs(std::string folder) : folder_(std::move(folder)) {}
@@ -79,14 +84,10 @@ class ScriptedDialogs final : public Dialogs {
 
 }  // namespace
 
-std::unique_ptr<Dialogs> make_scripted_dialogs(const std::string& folder) {
-  return std::make_unique<ScriptedDialogs>(folder);
-}
-
 std::unique_ptr<Dialogs> scripted_dialogs_from_environment() {
   const char* folder = std::getenv("TV_TEST_DIALOG_DIR");
   if (!folder || !*folder) return nullptr;
-  return make_scripted_dialogs(folder);
+  return std::make_unique<ScriptedDialogs>(folder);
 }
 
 }  // namespace tv::sets
