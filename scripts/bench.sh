@@ -20,23 +20,23 @@ status=0
 echo "== serving the embedded files"
 "$BUILD_DIR/tests/bench/tv_bench_asset_serving" "$FRONTEND_DIR" 20 || status=1
 echo "== host start-up and memory"
-node tests/bench/host-startup.mjs "$FRONTEND_DIR" 5 || status=1
+node tests/bench/hostStartup.mjs "$FRONTEND_DIR" 5 || status=1
 for rows in 1000 10000; do
   echo "== statistics of 8 samples of $rows rows against sorting the same values"
   TV_BENCH_ROWS=$rows node tests/bench/statistics.mjs || status=1
 done
 echo "== the running application: large pastes, memory and interactive start-up against MiniBrowser"
-node tests/bench/app-paste.mjs "$FRONTEND_DIR" 3 || status=1
+node tests/bench/appPaste.mjs "$FRONTEND_DIR" 3 || status=1
 echo "== the running application: clicks, keys, commits, the chart dialog and the saves with large samples"
 echo "load before: $(uptime)"
-node tests/bench/app-interaction.mjs 3 || status=1
+node tests/bench/appInteraction.mjs 3 || status=1
 echo "load after: $(uptime)"
 echo "== the running application: the first screen and its fonts"
-node tests/bench/app-first-screen.mjs 5 || status=1
+node tests/bench/appFirstScreen.mjs 5 || status=1
 for bench in tests/bench/*.mjs; do
   case "$bench" in
-    tests/bench/host-startup.mjs | tests/bench/app-paste.mjs | tests/bench/statistics.mjs) continue ;;
-    tests/bench/app-interaction.mjs | tests/bench/app-first-screen.mjs) continue ;;
+    tests/bench/hostStartup.mjs | tests/bench/appPaste.mjs | tests/bench/statistics.mjs) continue ;;
+    tests/bench/appInteraction.mjs | tests/bench/appFirstScreen.mjs) continue ;;
   esac
   echo "== $bench"
   node "$bench" || status=1

@@ -1,18 +1,10 @@
 // The interface frame in the real application: the page's fonts come from the embedded file
 // table, and the notification area shows a notification.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, until } from "./harness";
+import { describe, expect, it } from "vitest";
+import { until, useHostApp } from "./harness";
 
 describe("the interface frame in the host", () => {
-  let app: HostApp;
-
-  beforeAll(async () => {
-    app = await HostApp.start();
-  });
-
-  afterAll(async () => {
-    await app?.stop();
-  });
+  const app = useHostApp();
 
   it("loads the page's fonts from the embedded file table", async () => {
     const loaded = await app.session.executeAsync<string[]>(

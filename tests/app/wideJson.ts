@@ -1,6 +1,6 @@
 // Calls of every shape up to the body limit, sent from the page of a running host while calls
-// beside them go on: what the wide-JSON tests check the outcome of (tests/app/host-wide-json.test.ts)
-// and the benchmark measures (tests/bench/host-wide-json.mjs).
+// beside them go on: what the wide-JSON tests check the outcome of (tests/app/hostWideJson.test.ts)
+// and the benchmark measures (tests/bench/hostWideJson.mjs).
 //
 // The calls go to a host whose main loop reports every turn it missed (tolvane-ventrel-loop-test),
 // so the figures tell the host's own main-thread work from the web view's hand-over of the body

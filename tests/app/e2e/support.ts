@@ -6,7 +6,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
-import { HostApp, hostBinary, until, type WebDriverSession } from "../harness";
+import { HostApp, hostBinary, until, useStarted, type WebDriverSession } from "../harness";
 import type { ElementRef } from "../harness/webdriver";
 
 export const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
@@ -291,6 +291,11 @@ export class UserSession {
     rmSync(this.dialogFolder, { recursive: true, force: true });
     rmSync(this.files, { recursive: true, force: true });
   }
+}
+
+/** A user session for the tests of a file or describe block: started before them, stopped after them. */
+export function useUserSession(): UserSession {
+  return useStarted(() => UserSession.start());
 }
 
 /** Waits until a file exists and its size has stopped changing, then returns its bytes. */

@@ -1,7 +1,7 @@
 // One Xvfb display per test process, started on first use and stopped when the process exits.
 import { type ChildProcess } from "node:child_process";
 import { existsSync } from "node:fs";
-import { spawnTied } from "./tied_process";
+import { spawnTied } from "./tiedProcess";
 
 let display: Promise<string> | undefined;
 let server: ChildProcess | undefined;

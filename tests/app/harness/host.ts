@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { displayEnvironment } from "./display";
 import { artifactsFolder, hostBinary } from "./paths";
-import { spawnTied } from "./tied_process";
+import { spawnTied } from "./tiedProcess";
 import { until } from "./until";
 import { WebDriverClient, WebDriverSession } from "./webdriver";
 

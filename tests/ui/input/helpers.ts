@@ -1,7 +1,8 @@
 import type { Locator, Page } from "playwright-core";
 import type { Sample } from "@/lib/state";
 import type { HostCall, FakeHost } from "../rig";
-import { isChannelRef, pageWaitMs } from "../rig";
+import { expect } from "vitest";
+import { isChannelRef } from "../rig";
 
 export interface StoredState {
   samples: Sample[];
@@ -84,7 +85,7 @@ export interface MenuItemSeen {
 export async function openMenu(host: FakeHost, menus: Map<number, HostCall>, target: Locator): Promise<MenuItemSeen[]> {
   const before = host.callsOf("plugin:menu|popup").length;
   await target.click({ button: "right" });
-  await expectEventually(() => host.callsOf("plugin:menu|popup").length > before);
+  await expect.poll(() => host.callsOf("plugin:menu|popup").length).toBeGreaterThan(before);
   const popup = host.callsOf("plugin:menu|popup")[before];
   const built = menus.get(popup.args.rid as number);
   if (!built) throw new Error(`popup of an unknown menu ${String(popup.args.rid)}`);
@@ -96,12 +97,4 @@ export async function choose(host: FakeHost, items: MenuItemSeen[], text: string
   const item = items.find((entry) => entry.text === text);
   if (!item || !isChannelRef(item.handler)) throw new Error(`no entry ${text}`);
   await host.send(item.handler, { id: text });
-}
-
-export async function expectEventually(test: () => boolean | Promise<boolean>, timeout = pageWaitMs): Promise<void> {
-  const end = Date.now() + timeout;
-  while (!(await test())) {
-    if (Date.now() > end) throw new Error("condition not met in time");
-    await new Promise((r) => setTimeout(r, 20));
-  }
 }

@@ -1,7 +1,7 @@
 // A sample of thousands of rows: taken in one paste, drawn only where it is in view, still editable.
 import { describe, expect, it } from "vitest";
 import { useUiSession } from "../rig";
-import { expectEventually, focused, paste, stored, storedRows } from "./helpers";
+import { focused, paste, stored, storedRows } from "./helpers";
 
 const ui = useUiSession();
 // Lengths count down in fives, so the first column never reads as row numbers.
@@ -15,7 +15,7 @@ describe("large samples", () => {
   it("a page-level paste of 10,000 rows is stored at once and leaves every field without the focus", async () => {
     const { page, errors } = await ui.openFixture("input/inputArea");
     expect(await paste(page, rows(10_000))).toBe(true);
-    await expectEventually(async () => (await drawnLines(page)) > 0);
+    await expect.poll(() => drawnLines(page)).toBeGreaterThan(0);
     const { samples } = await stored(page);
     expect(samples[0].data).toHaveLength(10_000);
     expect(samples[0].data[9_999]).toEqual([lengthOf(9_999), widthOf(9_999)]);
@@ -34,7 +34,7 @@ describe("large samples", () => {
       const scroller = line.parentElement!.parentElement!;
       scroller.scrollTop = scroller.scrollHeight / 2;
     });
-    await expectEventually(async () => (await lineAt(page, 2_500).count()) === 1);
+    await expect.poll(() => lineAt(page, 2_500).count()).toBe(1);
     await expect(lineAt(page, 2_500).locator("[data-row-index]").textContent()).resolves.toBe("2501");
     const field = lineAt(page, 2_500).locator('input[data-column="width"]');
     await expect(field.inputValue()).resolves.toBe(widthOf(2_500));
@@ -54,12 +54,12 @@ describe("large samples", () => {
       const line = document.querySelector("[data-row]")!;
       line.parentElement!.parentElement!.scrollTop = 0;
     });
-    await expectEventually(async () => (await lineAt(page, 0).count()) === 1);
+    await expect.poll(() => lineAt(page, 0).count()).toBe(1);
     await lineAt(page, 0).locator('input[data-column="length"]').click();
     await paste(page, Array.from({ length: 250 }, (_, i) => String(i)).join("\n"));
-    await expectEventually(async () =>
-      lineAt(page, 249).locator('input[data-column="width"]').evaluate((el) => el === document.activeElement).catch(() => false),
-    );
+    await expect
+      .poll(() => lineAt(page, 249).locator('input[data-column="width"]').evaluate((el) => el === document.activeElement).catch(() => false))
+      .toBe(true);
     const data = await storedRows(page);
     expect(data).toHaveLength(300);
     expect(data[0]).toEqual(["0", widthOf(0)]);

@@ -1,7 +1,7 @@
 // Clipboard import in Chromium: pastes into a table field and pastes on the page.
 import { describe, expect, it } from "vitest";
 import { shownNotifications, useUiSession } from "../rig";
-import { chips, expectEventually, focused, lengthField, paste, stored, storedRows, typeRows, widthField } from "./helpers";
+import { chips, focused, lengthField, paste, stored, storedRows, typeRows, widthField } from "./helpers";
 
 const ui = useUiSession();
 const open = () => ui.openFixture("input/inputArea");
@@ -15,7 +15,7 @@ describe("paste into a table field", () => {
     expect(await paste(page, "7\r\n8\r\n9\r\n")).toBe(true);
     expect(await storedRows(page)).toEqual([["1", "10"], ["2", "7"], ["3", "8"], ["4", "9"], ["5", "50"]]);
     expect(await focused(page)).toMatchObject({ column: "width", row: 3 });
-    await expectEventually(async () => (await shownNotifications(page)).includes("3行のデータを読み込みました"));
+    await expect.poll(() => shownNotifications(page)).toContain("3行のデータを読み込みました");
   });
 
   it("a column pasted into a length field near the end adds rows with empty widths", async () => {
@@ -65,7 +65,7 @@ describe("paste into a table field", () => {
     expect(await paste(page, "5")).toBe(true);
     await expect(lengthField(page, 0).inputValue()).resolves.toBe("5");
     expect(await focused(page)).toMatchObject({ column: "width", row: 0 });
-    await expectEventually(async () => (await shownNotifications(page)).includes("1行のデータを読み込みました"));
+    await expect.poll(() => shownNotifications(page)).toContain("1行のデータを読み込みました");
     await page.locator("#outside").click();
     expect(await storedRows(page)).toEqual([["5", "4"]]);
     await expect(lengthField(page, 0).inputValue()).resolves.toBe("5");
@@ -94,7 +94,7 @@ describe("paste on the page", () => {
       samples: [{ label: "標本 1", data: [["12.5", "3.1"], ["13.0", "3.3"]] }],
       current: 0,
     });
-    await expectEventually(async () => (await shownNotifications(page)).includes("2行のデータを読み込みました"));
+    await expect.poll(() => shownNotifications(page)).toContain("2行のデータを読み込みました");
     await page.locator("#outside").click();
 
     await paste(page, "12.5\n13.1\n12.9");
@@ -113,7 +113,7 @@ describe("paste on the page", () => {
 
     await page.locator("#outside").click();
     expect(await paste(page, block)).toBe(true);
-    await expectEventually(async () => (await shownNotifications(page)).includes("標本の上限に達しています"));
+    await expect.poll(() => shownNotifications(page)).toContain("標本の上限に達しています");
     expect(await stored(page)).toEqual(full);
   });
 
@@ -166,7 +166,7 @@ describe("paste on the page", () => {
   it("a paste while a sample is being renamed goes into the name field", async () => {
     const { page } = await open();
     await chips(page).first().dblclick();
-    await expectEventually(async () => (await focused(page)).column === null && (await page.evaluate(() => document.activeElement?.tagName)) === "INPUT");
+    await expect.poll(async () => (await focused(page)).column === null && (await page.evaluate(() => document.activeElement?.tagName)) === "INPUT").toBe(true);
     expect(await paste(page, block)).toBe(false);
     expect((await stored(page)).samples[0].data).toEqual([]);
   });

@@ -1,7 +1,7 @@
 // The input card and the sample strip in Chromium: reset, add, select, rename and delete.
 import { describe, expect, it } from "vitest";
 import { useUiSession } from "../rig";
-import { chips, choose, expectEventually, openMenu, paste, recordMenus, stored, typeRows } from "./helpers";
+import { chips, choose, openMenu, paste, recordMenus, stored, typeRows } from "./helpers";
 
 const ui = useUiSession();
 const open = () => ui.openFixture("input/inputArea");
@@ -64,7 +64,7 @@ describe("sample chips", () => {
     const { page } = await open();
     const input = chips(page).first().locator("input");
     await chips(page).first().dblclick();
-    await expectEventually(async () => (await input.evaluate((el: HTMLInputElement) => el === document.activeElement && el.selectionEnd === 4)));
+    await expect.poll(async () => (await input.evaluate((el: HTMLInputElement) => el === document.activeElement && el.selectionEnd === 4))).toBe(true);
     const before = await input.evaluate((el) => el.getBoundingClientRect().width);
     await page.keyboard.type("長い長い名前の標本");
     const after = await input.evaluate((el) => el.getBoundingClientRect().width);
@@ -73,13 +73,13 @@ describe("sample chips", () => {
     expect((await stored(page)).samples[0].label).toBe("長い長い名前の標本");
 
     await chips(page).first().dblclick();
-    await expectEventually(async () => (await input.count()) === 1);
+    await expect.poll(() => input.count()).toBe(1);
     await input.fill("");
     await page.locator("#outside").click();
     expect((await stored(page)).samples[0].label).toBe("");
 
     await chips(page).first().dblclick();
-    await expectEventually(async () => (await input.count()) === 1);
+    await expect.poll(() => input.count()).toBe(1);
     await input.fill("A");
     await page.keyboard.press("Enter");
     expect((await stored(page)).samples[0].label).toBe("A");
@@ -104,7 +104,7 @@ describe("sample chips", () => {
     expect((await stored(page)).samples).toHaveLength(2);
 
     await choose(host, second, "名前を変更");
-    await expectEventually(async () => (await chips(page).nth(1).locator("input").count()) === 1);
+    await expect.poll(() => chips(page).nth(1).locator("input").count()).toBe(1);
   });
 
   it("deleting keeps the selected sample, or selects the one before a deleted selected sample", async () => {
@@ -115,7 +115,7 @@ describe("sample chips", () => {
 
     // Delete 標本 2 while 標本 3 is selected: 標本 3 stays selected at position 1.
     await choose(host, await openMenu(host, menus, chips(page).nth(1)), "標本を削除");
-    await expectEventually(async () => (await stored(page)).samples.length === 2);
+    await expect.poll(async () => (await stored(page)).samples.length).toBe(2);
     expect(await stored(page)).toMatchObject({ current: 1 });
     expect((await stored(page)).samples.map((s) => s.label)).toEqual(["標本 1", "標本 3"]);
 
@@ -126,12 +126,12 @@ describe("sample chips", () => {
 
     // Deleting the selected sample selects the one before it.
     await choose(host, await openMenu(host, menus, chips(page).nth(2)), "標本を削除");
-    await expectEventually(async () => (await stored(page)).samples.length === 2);
+    await expect.poll(async () => (await stored(page)).samples.length).toBe(2);
     expect((await stored(page)).current).toBe(1);
 
     // The chip that moved into a deleted position renames from its own label.
     await chips(page).nth(1).dblclick();
-    await expectEventually(async () => (await chips(page).nth(1).locator("input").count()) === 1);
+    await expect.poll(() => chips(page).nth(1).locator("input").count()).toBe(1);
     await expect(chips(page).nth(1).locator("input").inputValue()).resolves.toBe("標本 3");
   });
 });

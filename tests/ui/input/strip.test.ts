@@ -3,7 +3,7 @@
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useUiSession } from "../rig";
-import { choose, expectEventually, openMenu, paste, recordMenus } from "./helpers";
+import { choose, openMenu, paste, recordMenus } from "./helpers";
 
 const ui = useUiSession();
 // The export names a module's class "<hash>_<name>"; chips are the strip's first children.
@@ -40,11 +40,13 @@ async function seen(page: Page): Promise<StripSeen> {
 }
 
 async function selectedInside(page: Page, label: string): Promise<void> {
-  await expectEventually(async () => {
-    const { chips } = await seen(page);
-    const active = chips.filter((c) => c.active);
-    return active.length === 1 && active[0].label === label && active[0].inside;
-  });
+  await expect
+    .poll(async () => {
+      const { chips } = await seen(page);
+      const active = chips.filter((c) => c.active);
+      return active.length === 1 && active[0].label === label && active[0].inside;
+    })
+    .toBe(true);
 }
 
 /** Turns the plain wheel over the strip until `done` holds; fails when the strip stops moving first. */
@@ -55,10 +57,12 @@ async function wheelUntil(page: Page, deltaY: number, done: (s: StripSeen) => bo
     const before = await seen(page);
     if (done(before)) return before;
     await page.mouse.wheel(0, deltaY);
-    await expectEventually(async () => {
-      const after = await seen(page);
-      return after.scrollLeft !== before.scrollLeft || (deltaY > 0 ? after.scrollLeft >= after.scrollEnd - 0.5 : after.scrollLeft <= 0);
-    });
+    await expect
+      .poll(async () => {
+        const after = await seen(page);
+        return after.scrollLeft !== before.scrollLeft || (deltaY > 0 ? after.scrollLeft >= after.scrollEnd - 0.5 : after.scrollLeft <= 0);
+      })
+      .toBe(true);
     const after = await seen(page);
     if (after.scrollLeft === before.scrollLeft && !done(after)) throw new Error(`the wheel stopped at ${after.scrollLeft}`);
   }
@@ -96,7 +100,7 @@ describe.each([
   it("shows the selected chip after each paste, the add button, a click, a deletion, and reaches every chip with the wheel", async () => {
     const { page, host, errors } = await ui.open("/", { viewport });
     const menus = recordMenus(host);
-    await expectEventually(async () => (await page.getByText("数値を入力またはペースト").count()) === 1);
+    await expect.poll(() => page.getByText("数値を入力またはペースト").count()).toBe(1);
 
     // Seven page-level pastes: the first fills 標本 1, each further one adds a sample and selects it.
     for (let n = 1; n <= 7; n++) {
@@ -146,7 +150,7 @@ describe.each([
     await wheelUntil(page, -100, atStart);
     expect((await seen(page)).chips[7].inside).toBe(false);
     await choose(host, await openMenu(host, menus, chipAt(page, 1)), "標本を削除");
-    await expectEventually(async () => (await seen(page)).chips.length === 7);
+    await expect.poll(async () => (await seen(page)).chips.length).toBe(7);
     await selectedInside(page, "標本 8");
     expect(errors).toEqual([]);
   }, 180_000);
@@ -170,7 +174,7 @@ describe("the strip's wheel", () => {
   // to its middle first so that both directions can move.
   it("moves by pixels, by about a chip per line, not with Ctrl (the page zoom), and lets the wheel go at the ends", async () => {
     const { page } = await ui.open("/", { viewport: { width: 700, height: 500 } });
-    await expectEventually(async () => (await page.getByText("数値を入力またはペースト").count()) === 1);
+    await expect.poll(() => page.getByText("数値を入力またはペースト").count()).toBe(1);
     for (let n = 1; n <= 8; n++) expect(await paste(page, "1\t2")).toBe(true);
     await selectedInside(page, "標本 8");
     const turn = (init: WheelInit, from: Scrolled): Promise<{ moved: number; wentOn: boolean }> =>

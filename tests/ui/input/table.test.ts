@@ -3,7 +3,6 @@ import { describe, expect, it } from "vitest";
 import { useUiSession } from "../rig";
 import {
   choose,
-  expectEventually,
   focused,
   lengthField,
   openMenu,
@@ -44,7 +43,7 @@ describe("typing and storing", () => {
     await typeRows(page, [[" 1,5 ", "abc"], ["2", "1"]]);
     expect(await storedRows(page)).toEqual([[" 1,5 ", "abc"], ["2", "1"]]);
     await page.locator('[class*="_error_"] svg').first().hover();
-    await expectEventually(async () => (await page.getByText("長さが数値ではありません").count()) === 1);
+    await expect.poll(() => page.getByText("長さが数値ではありません").count()).toBe(1);
   });
 
   it("marks two empty rows but not a single one", async () => {
@@ -55,7 +54,7 @@ describe("typing and storing", () => {
     await page.getByText("行を追加").click();
     await page.locator("#outside").click();
     // Both lines now show the warning marker in place of their numbers.
-    await expectEventually(async () => (await page.locator('[class*="_error_"] svg').count()) === 2);
+    await expect.poll(() => page.locator('[class*="_error_"] svg').count()).toBe(2);
   });
 
   it.each(["light", "dark"] as const)("draws the row marker in the error red in the %s scheme", async (colorScheme) => {
@@ -92,12 +91,12 @@ describe("keyboard rules", () => {
     await page.getByText("数値を入力またはペースト").click();
     await page.keyboard.type("5");
     await page.keyboard.press("Enter");
-    await expectEventually(async () => (await lengthField(page, 1).count()) === 1);
+    await expect.poll(() => lengthField(page, 1).count()).toBe(1);
     expect(await focused(page)).toMatchObject({ column: "length", row: 1 });
     expect(await storedRows(page)).toEqual([["5", ""], ["", ""]]);
     // Enter in an empty last row adds a row too.
     await page.keyboard.press("Enter");
-    await expectEventually(async () => (await lengthField(page, 2).count()) === 1);
+    await expect.poll(() => lengthField(page, 2).count()).toBe(1);
     expect(await storedRows(page)).toEqual([["5", ""], ["", ""], ["", ""]]);
   });
 
@@ -202,18 +201,18 @@ describe("row context menu", () => {
     let items = await openMenu(host, menus, page.getByText("1", { exact: true }).first());
     expect(items.map(({ text, enabled }) => ({ text, enabled }))).toEqual([{ text: "行を削除", enabled: undefined }]);
     await choose(host, items, "行を削除");
-    await expectEventually(async () => (await storedRows(page)).length === 2);
+    await expect.poll(async () => (await storedRows(page)).length).toBe(2);
     expect(await storedRows(page)).toEqual([["2", "2"], ["3", "3"]]);
 
     // The line at position 1 now shows the former row 3; its menu deletes that row.
     items = await openMenu(host, menus, page.getByText("2", { exact: true }).first());
     await choose(host, items, "行を削除");
-    await expectEventually(async () => (await storedRows(page)).length === 1);
+    await expect.poll(async () => (await storedRows(page)).length).toBe(1);
     expect(await storedRows(page)).toEqual([["2", "2"]]);
 
     items = await openMenu(host, menus, page.getByText("1", { exact: true }).first());
     await choose(host, items, "行を削除");
-    await expectEventually(async () => (await page.getByText("数値を入力またはペースト").count()) === 1);
+    await expect.poll(() => page.getByText("数値を入力またはペースト").count()).toBe(1);
     expect(await storedRows(page)).toEqual([]);
   });
 });

@@ -3,7 +3,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { pageSettled, useUiSession } from "../rig";
-import { blur, eventually, outputText, typeRows, workedExample } from "./helpers";
+import { blur, outputText, typeRows, workedExample } from "./helpers";
 
 const ui = useUiSession();
 
@@ -22,7 +22,7 @@ async function openAtThree(): Promise<Page> {
   const field = page.getByRole("spinbutton");
   await field.fill("3");
   await blur(page);
-  await eventually(async () => (await shownDecimals(page)) === "3");
+  await expect.poll(() => shownDecimals(page)).toBe("3");
   return page;
 }
 
@@ -43,11 +43,11 @@ describe("decimals field", () => {
     const field = page.getByRole("spinbutton");
     await selectFieldText(page);
     await page.keyboard.type("2");
-    await eventually(async () => (await shownDecimals(page)) === "2");
+    await expect.poll(() => shownDecimals(page)).toBe("2");
     await page.keyboard.type(".5");
-    await eventually(async () => (await shownDecimals(page)) === "3");
+    await expect.poll(() => shownDecimals(page)).toBe("3");
     await page.keyboard.press("Tab");
-    await eventually(async () => (await field.inputValue()) === "3");
+    await expect.poll(() => field.inputValue()).toBe("3");
     expect(await shownDecimals(page)).toBe("3");
     expect(await field.evaluate((el) => el === document.activeElement)).toBe(false);
   });
@@ -67,9 +67,9 @@ describe("decimals field", () => {
     const field = page.getByRole("spinbutton");
     await selectFieldText(page);
     for (const key of keys) await page.keyboard.press(key);
-    await eventually(async () => (await shownDecimals(page)) === decimals);
+    await expect.poll(() => shownDecimals(page)).toBe(decimals);
     await page.keyboard.press("Tab");
-    await eventually(async () => (await field.inputValue()) === afterTab);
+    await expect.poll(() => field.inputValue()).toBe(afterTab);
     expect(await shownDecimals(page)).toBe(decimals);
   });
 
@@ -78,21 +78,21 @@ describe("decimals field", () => {
     const field = page.getByRole("spinbutton");
     await field.focus();
     await page.keyboard.press("ArrowUp");
-    await eventually(async () => (await shownDecimals(page)) === "4");
+    await expect.poll(() => shownDecimals(page)).toBe("4");
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("ArrowDown");
-    await eventually(async () => (await shownDecimals(page)) === "2");
+    await expect.poll(() => shownDecimals(page)).toBe("2");
     // Still the same entry: emptying it puts back 3, the value at the focus.
     await page.keyboard.press("Control+A");
     await page.keyboard.press("Backspace");
-    await eventually(async () => (await shownDecimals(page)) === "3");
+    await expect.poll(() => shownDecimals(page)).toBe("3");
     await blur(page);
-    await eventually(async () => (await field.inputValue()) === "3");
+    await expect.poll(() => field.inputValue()).toBe("3");
 
     // A new entry begins from what the last one left.
     await field.focus();
     await page.keyboard.press("ArrowDown");
-    await eventually(async () => (await shownDecimals(page)) === "2");
+    await expect.poll(() => shownDecimals(page)).toBe("2");
     await blur(page);
     await field.focus();
     await page.keyboard.press("Control+A");
@@ -100,7 +100,7 @@ describe("decimals field", () => {
     await pageSettled(page);
     expect(await shownDecimals(page)).toBe("2");
     await blur(page);
-    await eventually(async () => (await field.inputValue()) === "2");
+    await expect.poll(() => field.inputValue()).toBe("2");
   });
 });
 

@@ -1,5 +1,4 @@
 import type { Locator, Page } from "playwright-core";
-import { pageWaitMs } from "../rig";
 
 export const lengthField = (page: Page, row: number): Locator => page.locator('input[data-column="length"]').nth(row);
 export const widthField = (page: Page, row: number): Locator => page.locator('input[data-column="width"]').nth(row);
@@ -33,14 +32,6 @@ export async function tableCells(page: Page): Promise<string[][]> {
 /** Grants the page's clipboard and reads what was last written to it. */
 export async function readClipboard(page: Page): Promise<string> {
   return page.evaluate(() => navigator.clipboard.readText());
-}
-
-export async function eventually(test: () => boolean | Promise<boolean>, timeout = pageWaitMs): Promise<void> {
-  const end = Date.now() + timeout;
-  while (!(await test())) {
-    if (Date.now() > end) throw new Error("condition not met in time");
-    await new Promise((r) => setTimeout(r, 20));
-  }
 }
 
 export const workedExample: [string, string][] = [

@@ -3,7 +3,6 @@ import { describe, expect, it } from "vitest";
 import { useUiSession } from "../rig";
 import {
   blur,
-  eventually,
   outputArea,
   outputText,
   readClipboard,
@@ -25,13 +24,13 @@ describe("description text and table", () => {
   it("typed rows produce the description text, with missing values as badges", async () => {
     const { page, errors } = await openPage();
     await typeRows(page, workedExample.slice(0, 2));
-    await eventually(async () => (await outputText(page).textContent())?.startsWith("10–12") ?? false);
+    await expect.poll(async () => (await outputText(page).textContent())?.startsWith("10–12") ?? false).toBe(true);
     expect(await outputText(page).textContent()).toBe(
       "10–12 × 5–6 μm, (n = 2, mean length = 11 ± #!, mean width = 5.5 ± #!, Q = 2, mean Q = 2 ± #!)",
     );
     expect(await outputText(page).locator('[class*="error"]').count()).toBe(3);
     await typeRows(page, workedExample.slice(2), 2);
-    await eventually(async () => (await outputText(page).textContent()) === workedExampleText);
+    await expect.poll(() => outputText(page).textContent()).toBe(workedExampleText);
     expect(errors).toEqual([]);
   });
 
@@ -55,12 +54,12 @@ describe("copy", () => {
     await typeRows(page, workedExample);
     const copy = page.getByRole("button", { name: "コピー" });
     await copy.click();
-    await eventually(async () => (await page.getByText("コピーしました!").count()) === 1);
+    await expect.poll(() => page.getByText("コピーしました!").count()).toBe(1);
     expect(await readClipboard(page)).toBe(workedExampleText);
 
     await page.getByRole("button", { name: "表で見る" }).click();
     await copy.click();
-    await eventually(async () => (await readClipboard(page)).startsWith("\t長さ"));
+    await expect.poll(async () => (await readClipboard(page)).startsWith("\t長さ")).toBe(true);
     const lines = (await readClipboard(page)).split("\n");
     expect(lines).toHaveLength(19);
     expect(lines[8]).toBe("変動係数\t15.8%\t12.6%\t3.7%");
@@ -71,7 +70,7 @@ describe("copy", () => {
     const { page } = await openPage();
     await typeRows(page, [["10", "5"]]);
     await page.getByRole("button", { name: "コピー" }).click();
-    await eventually(async () => (await readClipboard(page)).startsWith("10 × 5"));
+    await expect.poll(async () => (await readClipboard(page)).startsWith("10 × 5")).toBe(true);
     expect(await readClipboard(page)).toBe(
       "10 × 5 μm, (n = 1, mean length = 10 ± #, mean width = 5 ± #, Q = 2, mean Q = 2 ± #)",
     );
@@ -84,21 +83,21 @@ describe("selected sample", () => {
     await typeRows(page, workedExample);
     const opacity = () => outputArea(page).evaluate((el) => getComputedStyle(el).opacity);
     await page.locator('[class*="samples"] > * button').last().click();
-    await eventually(async () => (await page.getByText("標本 2", { exact: true }).count()) === 1);
+    await expect.poll(() => page.getByText("標本 2", { exact: true }).count()).toBe(1);
     expect(await opacity()).toBe("0.4");
     await typeRows(page, [
       ["10", "5"],
       ["12", "6"],
     ]);
-    await eventually(async () => (await opacity()) === "1");
+    await expect.poll(() => opacity()).toBe("1");
 
     await page.getByRole("button", { name: "表で見る" }).click();
     const copy = page.getByRole("button", { name: "コピー" });
     await copy.click();
-    await eventually(async () => (await readClipboard(page)).includes("平均値\t11\t5.5\t2"));
+    await expect.poll(() => readClipboard(page)).toContain("平均値\t11\t5.5\t2");
     await page.getByText("標本 1", { exact: true }).click();
     await copy.click();
-    await eventually(async () => (await readClipboard(page)).includes("平均値\t12.2\t5.9\t2.1"));
+    await expect.poll(() => readClipboard(page)).toContain("平均値\t12.2\t5.9\t2.1");
   });
 });
 
@@ -113,7 +112,7 @@ describe("empty state", () => {
     // One row with both cells empty still counts as empty.
     expect(await area.evaluate((el) => getComputedStyle(el).opacity)).toBe("0.4");
     await typeRows(page, [["10", ""]]);
-    await eventually(async () => (await area.evaluate((el) => getComputedStyle(el).opacity)) === "1");
+    await expect.poll(() => area.evaluate((el) => getComputedStyle(el).opacity)).toBe("1");
     expect(await area.evaluate((el) => getComputedStyle(el).pointerEvents)).toBe("auto");
   });
 });
@@ -122,20 +121,20 @@ describe("settings", () => {
   it("change the description text live", async () => {
     const { page } = await openPage();
     await typeRows(page, workedExample);
-    await eventually(async () => (await outputText(page).textContent()) === workedExampleText);
+    await expect.poll(() => outputText(page).textContent()).toBe(workedExampleText);
 
     await page.getByRole("button", { name: "seL", exact: true }).click();
-    await eventually(async () => (await outputText(page).textContent()) === `${workedExampleText}, (seL = 0.9)`);
+    await expect.poll(() => outputText(page).textContent()).toBe(`${workedExampleText}, (seL = 0.9)`);
     await page.getByRole("button", { name: "seL", exact: true }).click();
 
     await page.getByRole("button", { name: "数値と単位" }).click();
     await page.getByRole("button", { name: "mm", exact: true }).click();
-    await eventually(async () => (await outputText(page).textContent()) === workedExampleText.replace("μm", "mm"));
+    await expect.poll(() => outputText(page).textContent()).toBe(workedExampleText.replace("μm", "mm"));
 
     const field = page.getByRole("spinbutton");
     expect(await field.inputValue()).toBe("2");
     await field.fill("1");
-    await eventually(async () => (await outputText(page).textContent())?.startsWith("10–14(–15) × 5–7 mm") ?? false);
+    await expect.poll(async () => (await outputText(page).textContent())?.startsWith("10–14(–15) × 5–7 mm") ?? false).toBe(true);
     // Left, so that the entries below begin from 1.
     await blur(page);
     for (const rejected of ["", "0", "5"]) {
@@ -149,7 +148,7 @@ describe("settings", () => {
   it("applies the length-only preset to a sample that receives lengths only", async () => {
     const { page } = await openPage();
     await typeRows(page, [["10", ""], ["12", ""], ["11", ""]]);
-    await eventually(async () => (await outputText(page).textContent()) === "10–12 μm, (n = 3, mean length = 11 ± 1)");
+    await expect.poll(() => outputText(page).textContent()).toBe("10–12 μm, (n = 3, mean length = 11 ± 1)");
     const active = await page
       .getByTestId("setting")
       .locator("button[aria-pressed=true]")
@@ -165,7 +164,7 @@ describe("settings", () => {
     await typeRows(page, workedExample.slice(0, 3));
     await expect.poll(active).toEqual(bothColumns);
     await page.locator('[class*="samples"] > * button').last().click();
-    await eventually(async () => (await page.getByText("標本 2", { exact: true }).count()) === 1);
+    await expect.poll(() => page.getByText("標本 2", { exact: true }).count()).toBe(1);
     await typeRows(page, [["", "5"], ["", "6"], ["", "5.5"]]);
     await expect.poll(active).toEqual(widthsOnly);
     // Same count, other columns: each selection brings its own preset.
@@ -186,7 +185,7 @@ describe("settings", () => {
     await blur(page);
     expect(await seL.getAttribute("aria-pressed")).toBe("true");
     await typeRows(page, [["13", "6.1"]], 3);
-    await eventually(async () => (await seL.getAttribute("aria-pressed")) === "false");
+    await expect.poll(() => seL.getAttribute("aria-pressed")).toBe("false");
     expect(await outputText(page).textContent()).not.toContain("seL");
   });
 });
@@ -209,7 +208,7 @@ describe("settings placement", () => {
     expect(await page.getByTestId("setting").count()).toBe(1);
     expect(await outputText(page).count()).toBe(0);
     await page.setViewportSize({ width: 1000, height: 600 });
-    await eventually(async () => (await outputText(page).count()) === 1);
+    await expect.poll(() => outputText(page).count()).toBe(1);
     expect(await page.getByTestId("setting").count()).toBe(1);
   });
 });

@@ -2,9 +2,9 @@
 // native menu again and again has the focus in its field every time, and forty rows typed with
 // Tab and Return at 40 ms a key are stored exactly. The window system queues keys that come
 // faster than the page handles them; each must still reach the field it was meant for.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { until } from "../harness";
-import { haveScriptedHost, haveXclip, sampleStripScript, UserSession } from "./support";
+import { haveScriptedHost, haveXclip, sampleStripScript, useUserSession } from "./support";
 
 const renameField = `${sampleStripScript}
   return chips[0]?.querySelector("input") ?? null;`;
@@ -13,15 +13,7 @@ const renameField = `${sampleStripScript}
 const keysOf = (text: string) => [...text].map((c) => (c === "." ? "period" : c));
 
 describe.skipIf(!haveScriptedHost || !haveXclip)("keys at a person's pace in the running application", () => {
-  let user: UserSession;
-
-  beforeAll(async () => {
-    user = await UserSession.start();
-  });
-
-  afterAll(async () => {
-    await user?.stop();
-  });
+  const user = useUserSession();
 
   it("a chip renamed from its native menu twenty times has the focus and its whole text selected every time", async () => {
     for (let round = 1; round <= 20; round++) {

@@ -1,9 +1,9 @@
 // How soon the running host ends once its window is closed while the updater waits on a silent
 // server (the start-up check held before its answer, the download held after its headers),
 // against closing the same host once its start-up check has been answered (nothing to stop):
-//   node tests/bench/host-endings.mjs [runs]
+//   node tests/bench/hostEndings.mjs [runs]
 // From asking the window to close until the process has written its exit code. The test-only
-// update host of the build benchmarked; the tests (tests/app/host-endings.test.ts) check that it
+// update host of the build benchmarked; the tests (tests/app/hostEndings.test.ts) check that it
 // ends, with code 0 and no installer started.
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -12,7 +12,7 @@ import { runnerImport } from "vite";
 
 const root = resolve(import.meta.dirname, "../..");
 const { module: harness } = await runnerImport("/tests/app/harness/index.ts", { root });
-const { module: updates } = await runnerImport("/tests/app/harness/update_server.ts", { root });
+const { module: updates } = await runnerImport("/tests/app/harness/updateServer.ts", { root });
 
 const runs = Number(process.argv[2] ?? 5);
 const updateHost = resolve(dirname(harness.hostBinary()), "tolvane-ventrel-update-test");

@@ -1,5 +1,5 @@
 // Calls of every shape up to the body limit in the running host, and a release manifest of a
-// third of a million keys: node tests/bench/host-wide-json.mjs
+// third of a million keys: node tests/bench/hostWideJson.mjs
 // For each large call: the time until it is answered or refused, against the same transfer
 // without any JSON ("raw bytes", the web view's hand-over of the body alone); the half of the
 // calls beside it answered soonest, against the same calls with nothing else on the way; and the

@@ -1,6 +1,6 @@
 // Start-up and memory of the built host against MiniBrowser showing the same export from disk,
 // both started through WebKitWebDriver on a virtual screen:
-//   node tests/bench/host-startup.mjs [export folder] [runs]
+//   node tests/bench/hostStartup.mjs [export folder] [runs]
 // Start-up: from the session request until the page's document has loaded. Memory: the resident
 // size of every process the run started (driver, browser, web and network processes) once loaded.
 import { resolve } from "node:path";
@@ -9,7 +9,7 @@ import { residentMiB } from "./support/residentMemory.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const { module: harness } = await runnerImport("/tests/app/harness/index.ts", { root });
-const { module: tied } = await runnerImport("/tests/app/harness/tied_process.ts", { root });
+const { module: tied } = await runnerImport("/tests/app/harness/tiedProcess.ts", { root });
 
 const exportFolder = resolve(root, process.argv[2] ?? "out");
 const runs = Number(process.argv[3] ?? 5);

@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { displayEnvironment, hostBinary, until } from "./harness";
-import { UpdateServer } from "./harness/update_server";
+import { UpdateServer } from "./harness/updateServer";
 
 const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
 

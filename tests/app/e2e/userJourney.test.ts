@@ -4,10 +4,10 @@
 // window closed. Pastes are real: the text goes on the X clipboard and Ctrl+V is pressed.
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { markInk, watchForCapturingLook, type MarkSeen } from "../../ui/charts/watermark";
 import { until } from "../harness";
-import { haveScriptedHost, haveXclip, readJpeg, readPng, settledFile, UserSession } from "./support";
+import { haveScriptedHost, haveXclip, readJpeg, readPng, settledFile, useUserSession } from "./support";
 
 const workedExample = "10\t5\n12\t6\n11\t5.5\n13\t6.1\n15\t7\n";
 const workedExampleText =
@@ -38,15 +38,7 @@ const workedExampleTsv = [
 const secondSample = "1\t20\t8\n2\t22\t9\n3\t21\t8.5\n4\t24\t9.2\n";
 
 describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to close", () => {
-  let user: UserSession;
-
-  beforeAll(async () => {
-    user = await UserSession.start();
-  });
-
-  afterAll(async () => {
-    await user?.stop();
-  });
+  const user = useUserSession();
 
 
   it("a page-level paste of two columns fills the first sample and shows its description text", async () => {

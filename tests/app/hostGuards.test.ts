@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary, until } from "./harness";
+import { hostBinary, until, useHostApp } from "./harness";
 
 const greeting = (name: string) => `Hello, ${name}! You've been greeted from the Tolvane Ventrel host.`;
 const tooDeep = "the call's arguments nest deeper than 256 levels";
@@ -29,15 +29,7 @@ function nested(shape: Shape, depth: number): string {
 const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
 
 describe("the running host under hostile input", () => {
-  let app: HostApp;
-
-  beforeAll(async () => {
-    app = await HostApp.start();
-  });
-
-  afterAll(async () => {
-    await app?.stop();
-  });
+  const app = useHostApp();
 
   it("refuses JSON nested beyond 256 levels in the body and the header, and keeps running", async () => {
     const json = { "Content-Type": "application/json" };
@@ -112,7 +104,6 @@ describe("the running host under hostile input", () => {
 });
 
 describe("the page stays on the application's own origin", () => {
-  let app: HostApp;
   let server: Server;
   let foreign = "";
   const requests: string[] = [];
@@ -126,13 +117,13 @@ describe("the page stays on the application's own origin", () => {
     await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
     const address = server.address();
     foreign = `http://127.0.0.1:${typeof address === "object" && address ? address.port : 0}/`;
-    app = await HostApp.start();
   });
 
   afterAll(async () => {
-    await app?.stop();
     await new Promise((done) => server?.close(done));
   });
+
+  const app = useHostApp();
 
   /** Marks the current document, runs the attempt, then loads a frame of our own as a later event. */
   async function attempt(script: string): Promise<void> {
@@ -209,22 +200,21 @@ describe("the page stays on the application's own origin", () => {
 
 // The scripted host logs each native dialog, so a command that ran leaves a trace.
 describe.skipIf(!existsSync(scriptedHost))("calls from frames of another origin", () => {
-  let app: HostApp;
   let dialogs: string;
   const dialogLog = () =>
     existsSync(join(dialogs, "log.jsonl"))
       ? readFileSync(join(dialogs, "log.jsonl"), "utf8").trim().split("\n").filter(Boolean).map((l) => JSON.parse(l).message)
       : [];
 
-  beforeAll(async () => {
+  beforeAll(() => {
     dialogs = mkdtempSync(join(tmpdir(), "tv-frame-dialogs-"));
-    app = await HostApp.start({ binary: scriptedHost, env: { TV_TEST_DIALOG_DIR: dialogs } });
   });
 
-  afterAll(async () => {
-    await app?.stop();
+  afterAll(() => {
     rmSync(dialogs, { recursive: true, force: true });
   });
+
+  const app = useHostApp(() => ({ binary: scriptedHost, env: { TV_TEST_DIALOG_DIR: dialogs } }));
 
   /** A call from a frame that got the key from the page; resolves when the frame's fetch settles. */
   function callFromFrame(sandboxed: boolean, command: string, args: unknown): Promise<string> {

@@ -10,9 +10,9 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { randomBytes } from "node:crypto";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary, until } from "./harness";
-import { UpdateServer } from "./harness/update_server";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { hostBinary, until, useHostPerTest, type HostApp } from "./harness";
+import { UpdateServer } from "./harness/updateServer";
 
 const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
 const question = "バージョン1.0.4へのアップデートが利用可能です！\n\nリリースノート: ";
@@ -22,6 +22,7 @@ describe.skipIf(!existsSync(updateHost))("a hostile update server and the runnin
   let server: UpdateServer | undefined;
   let app: HostApp | undefined;
   let notesManifest: string;
+  const startApp = useHostPerTest();
 
   beforeAll(async () => {
     folder = mkdtempSync(join(tmpdir(), "tv-update-hostile-"));
@@ -35,18 +36,13 @@ describe.skipIf(!existsSync(updateHost))("a hostile update server and the runnin
     expect(notesManifest.length).toBeGreaterThan(2_200_000);
   });
 
-  afterEach(async () => {
-    await app?.stop();
-    app = undefined;
-  });
-
   afterAll(() => {
     server?.stop();
     rmSync(folder, { recursive: true, force: true });
   });
 
   function start(env: Record<string, string> = {}): Promise<HostApp> {
-    return HostApp.start({ binary: updateHost, env: { ...server!.hostEnvironment(), ...env } });
+    return startApp({ binary: updateHost, env: { ...server!.hostEnvironment(), ...env } });
   }
 
   function scriptedDialogs(name: string, answers: unknown[]): string {

@@ -1,19 +1,11 @@
 // The first screen of the running application draws with its own fonts from the first paint:
 // every font file it uses is preloaded by the page, so no text waits for a file the page asks
 // for only once it lays the text out.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp } from "./harness";
+import { describe, expect, it } from "vitest";
+import { useHostApp } from "./harness";
 
 describe("fonts of the first screen", () => {
-  let app: HostApp;
-
-  beforeAll(async () => {
-    app = await HostApp.start();
-  });
-
-  afterAll(async () => {
-    await app?.stop();
-  });
+  const app = useHostApp();
 
   it("preloads exactly the font files the first screen uses", async () => {
     const files = await app.session.executeAsync<{ used: string[]; preloaded: string[] }>(

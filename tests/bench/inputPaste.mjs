@@ -1,6 +1,6 @@
 // Benchmark of the input panel with 10,000 rows in Chromium: a page-level paste, a paste into a
 // field, storing one typed row, and the frame times while the table scrolls. Run on demand:
-//   node tests/bench/input-paste.mjs
+//   node tests/bench/inputPaste.mjs
 import { createReadStream, existsSync, mkdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, resolve } from "node:path";

@@ -1,5 +1,5 @@
 // Clicks, keys, commits and the chart dialog in the running application with large samples:
-//   node tests/bench/app-interaction.mjs [runs]
+//   node tests/bench/appInteraction.mjs [runs]
 // 標本 1 holds 10,000 rows and 標本 2 1,000; the baseline is the same action with 10 rows in each
 // (the fixed cost of the action). Every action is a real WebDriver click or key.
 // event → frame: from the event's time stamp until the first frame drawn after it was handled

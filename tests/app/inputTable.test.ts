@@ -2,13 +2,13 @@
 // fields lose the focus, and the row's native context menu deletes it.
 import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary, until } from "./harness";
+import { beforeAll, describe, expect, it } from "vitest";
+import { hostBinary, until, useHostApp } from "./harness";
 import type { ElementRef } from "./harness/webdriver";
 import { elementKey } from "./e2e/support";
 
 describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () => {
-  let app: HostApp;
+  const app = useHostApp();
   let windowId: string;
 
   const xdotool = (...args: string[]) => {
@@ -32,13 +32,8 @@ describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () =
     app.execute<string[]>(`return [...document.querySelectorAll('input[data-column=${column}]')].map((i) => i.value);`);
 
   beforeAll(async () => {
-    app = await HostApp.start();
     windowId = (await until(() => app.nativeWindow("Tolvane Ventrel"), "the main window")).id;
     await until(() => app.execute<boolean>("return document.body.innerText.includes('数値を入力またはペースト');"), "the input table");
-  });
-
-  afterAll(async () => {
-    await app?.stop();
   });
 
   it("keeps typed rows after a blur", async () => {

@@ -1,5 +1,5 @@
 // The first screen of the running application and its fonts:
-//   node tests/bench/app-first-screen.mjs [runs]
+//   node tests/bench/appFirstScreen.mjs [runs]
 // Each run starts the application and watches its page from its first moments (the driver
 // does not wait for the page to load): the first paint, when each font face the first screen
 // uses reports its load, and which texts are laid out again after their first layout. A text

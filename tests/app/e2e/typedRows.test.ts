@@ -1,23 +1,15 @@
 // Rows typed on the X keyboard into the running application: they are stored when a field loses
 // the focus, the statistics describe them, they come back after switching samples, and the row's
 // native context menu deletes one.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { until } from "../harness";
-import { haveScriptedHost, haveXclip, UserSession } from "./support";
+import { haveScriptedHost, haveXclip, useUserSession } from "./support";
 
 const workedExampleText =
   "(10–)10.3–14.1(–15) × (5–)5.2–6.7(–7) μm, (n = 5, mean length = 12.2 ± 1.9, mean width = 5.9 ± 0.7, Q = 2–2.1, mean Q = 2.1 ± 0.1)";
 
 describe.skipIf(!haveScriptedHost || !haveXclip)("typing rows in the running application", () => {
-  let user: UserSession;
-
-  beforeAll(async () => {
-    user = await UserSession.start();
-  });
-
-  afterAll(async () => {
-    await user?.stop();
-  });
+  const user = useUserSession();
 
   it("rows typed with Tab and Enter are stored on blur and described as the worked example", async () => {
     await user.pointerClick(await user.byText("div", "数値を入力またはペースト"));

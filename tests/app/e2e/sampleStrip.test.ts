@@ -1,10 +1,10 @@
 // The sample strip in the running application with eight samples, at the start size and in a
 // small window: the X wheel over the strip scrolls it sideways to every chip, and a sample selected
 // by a paste, the add button, a click or a deletion has its chip inside the strip.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { ElementRef } from "../harness/webdriver";
 import { until } from "../harness";
-import { haveScriptedHost, haveXclip, sampleStripScript, UserSession } from "./support";
+import { haveScriptedHost, haveXclip, sampleStripScript, useUserSession } from "./support";
 
 interface StripSeen {
   scrollLeft: number;
@@ -37,15 +37,7 @@ const visibleSpot = `${sampleStripScript}
   return null;`;
 
 describe.skipIf(!haveScriptedHost || !haveXclip)("the sample strip in the running application", () => {
-  let user: UserSession;
-
-  beforeAll(async () => {
-    user = await UserSession.start();
-  });
-
-  afterAll(async () => {
-    await user?.stop();
-  });
+  const user = useUserSession();
 
   const seen = () => user.app.execute<StripSeen>(readStrip);
 

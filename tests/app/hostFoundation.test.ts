@@ -4,21 +4,13 @@ import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, displayEnvironment, failingContextBinary, hostBinary } from "./harness";
+import { describe, expect, it } from "vitest";
+import { displayEnvironment, failingContextBinary, HostApp, hostBinary, useHostApp } from "./harness";
 
 const greeting = (name: string) => `Hello, ${name}! You've been greeted from the Tolvane Ventrel host.`;
 
 describe("the running host", () => {
-  let app: HostApp;
-
-  beforeAll(async () => {
-    app = await HostApp.start();
-  });
-
-  afterAll(async () => {
-    await app?.stop();
-  });
+  const app = useHostApp();
 
   it("opens the window main titled Tolvane Ventrel at 1000 x 650", async () => {
     const native = app.nativeWindow("Tolvane Ventrel");

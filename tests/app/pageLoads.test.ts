@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary, repositoryRoot, until } from "./harness";
+import { hostBinary, repositoryRoot, until, useHostApp, type StartOptions } from "./harness";
 
 const pageTestHost = resolve(dirname(hostBinary()), "tolvane-ventrel-page-test");
 const serverScript = join(repositoryRoot, "tests/cpp/updater/https_test_server.py");
@@ -34,7 +34,7 @@ describe.skipIf(!existsSync(pageTestHost))("page loads in the running applicatio
   let folder: string;
   let routes: string;
   let server: ChildProcess | undefined;
-  let app: HostApp;
+  let hostOptions: StartOptions;
   // Opens the second part of the package download.
   let gate: string;
   let packageLength = 0;
@@ -66,7 +66,7 @@ describe.skipIf(!existsSync(pageTestHost))("page loads in the running applicatio
     }));
 
     // Every page asks about the update at its start; no scripted answer declines it.
-    app = await HostApp.start({
+    hostOptions = {
       binary: pageTestHost,
       env: {
         TV_TEST_DIALOG_DIR: join(folder, "dialogs"),
@@ -74,14 +74,15 @@ describe.skipIf(!existsSync(pageTestHost))("page loads in the running applicatio
         TV_UPDATER_TEST_ENDPOINT: `https://127.0.0.1:${port}/latest.json`,
         TV_UPDATER_TEST_PUBKEY: b64(join(folder, "k.pub")),
       },
-    });
+    };
   });
 
-  afterAll(async () => {
-    await app?.stop();
+  afterAll(() => {
     server?.stdin?.end();
     rmSync(folder, { recursive: true, force: true });
   });
+
+  const app = useHostApp(() => hostOptions);
 
   async function reload(): Promise<void> {
     await app.execute("window.__oldPage = true; setTimeout(() => location.reload(), 0);");

@@ -1,24 +1,16 @@
 // Page-level pastes in the running application, with the X clipboard and Ctrl+V: values far beyond
 // any measurement leave the page answering, and the same paste twice gives a second sample
 // instead of overwriting the first, and sorted lengths stay lengths.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { until } from "../harness";
-import { haveScriptedHost, haveXclip, UserSession } from "./support";
+import { haveScriptedHost, haveXclip, useUserSession } from "./support";
 
 // The import reads digits and points only, so 1e300 is written out.
 const huge = `1${"0".repeat(300)}`;
 const fiftyPairs = Array.from({ length: 50 }, (_, i) => `${(10 + i / 10).toFixed(1)}\t${(5 + i / 100).toFixed(2)}`).join("\n");
 
 describe.skipIf(!haveScriptedHost || !haveXclip)("page-level paste in the running application", () => {
-  let user: UserSession;
-
-  beforeAll(async () => {
-    user = await UserSession.start();
-  });
-
-  afterAll(async () => {
-    await user?.stop();
-  });
+  const user = useUserSession();
 
   it("rows of 1e300 leave the page answering, with their statistics and charts", async () => {
     await user.pasteAtPageLevel(`${huge}\t5\n${huge}\t5\n${huge}\t5\n`);

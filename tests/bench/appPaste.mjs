@@ -1,6 +1,6 @@
 // The running application with large pastes, side by side with MiniBrowser showing the same
 // export (served from 127.0.0.1, so its scripts load as they do in the host):
-//   node tests/bench/app-paste.mjs [export folder] [runs]
+//   node tests/bench/appPaste.mjs [export folder] [runs]
 // Time: from a page-level paste of 1,000 and of 10,000 rows until the description text, the
 // measurement table and the three charts are drawn (the next frame after they are all in place).
 // The paste is a ClipboardEvent dispatched in the page, so no X round trip is in the figure.
@@ -16,7 +16,7 @@ import { residentMiB } from "./support/residentMemory.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const { module: harness } = await runnerImport("/tests/app/harness/index.ts", { root });
-const { module: tied } = await runnerImport("/tests/app/harness/tied_process.ts", { root });
+const { module: tied } = await runnerImport("/tests/app/harness/tiedProcess.ts", { root });
 
 const exportFolder = resolve(root, process.argv[2] ?? "out");
 const runs = Number(process.argv[3] ?? 3);

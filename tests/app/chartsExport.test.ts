@@ -4,26 +4,25 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary, until } from "./harness";
+import { hostBinary, until, useHostApp } from "./harness";
 
 const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
 
 describe.skipIf(!existsSync(scriptedHost))("chart export in the running application", () => {
-  let app: HostApp;
   let dialogFolder: string;
   let files: string;
 
-  beforeAll(async () => {
+  beforeAll(() => {
     dialogFolder = mkdtempSync(join(tmpdir(), "tv-chart-dialogs-"));
     files = mkdtempSync(join(tmpdir(), "tv-chart-files-"));
-    app = await HostApp.start({ binary: scriptedHost, env: { TV_TEST_DIALOG_DIR: dialogFolder } });
   });
 
-  afterAll(async () => {
-    await app?.stop();
+  afterAll(() => {
     rmSync(dialogFolder, { recursive: true, force: true });
     rmSync(files, { recursive: true, force: true });
   });
+
+  const app = useHostApp(() => ({ binary: scriptedHost, env: { TV_TEST_DIALOG_DIR: dialogFolder } }));
 
   /** Enters a cell as typing does: the field gets the text and hears an input event. */
   async function typeInto(column: string, row: number, text: string) {

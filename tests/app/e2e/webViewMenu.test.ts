@@ -1,25 +1,20 @@
 // The web view's own context menu in the running application: right-clicks on text show no
 // browser menu, a field keeps only its editing entries, and choosing any entry there is offered
 // leaves the page and its data where they were.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import type { ElementRef } from "../harness/webdriver";
 import { until } from "../harness";
-import { haveScriptedHost, haveXclip, UserSession } from "./support";
+import { haveScriptedHost, haveXclip, useUserSession } from "./support";
 
 const rows = "10\t5\n12\t6\n11\t5.5\n13\t6.1\n15\t7\n";
 
 describe.skipIf(!haveScriptedHost || !haveXclip)("the web view's own context menu", () => {
-  let user: UserSession;
+  const user = useUserSession();
 
   beforeAll(async () => {
-    user = await UserSession.start();
     await user.pasteAtPageLevel(rows);
     await user.waitForNotification("5行のデータを読み込みました");
     await user.app.execute("window.__kept = 'the same page';");
-  });
-
-  afterAll(async () => {
-    await user?.stop();
   });
 
   const lengths = async () => (await user.rowValues()).map(([length]) => length);

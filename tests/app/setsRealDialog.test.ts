@@ -5,20 +5,19 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { HostApp, hostBinary, until } from "./harness";
+import { hostBinary, until, useHostApp } from "./harness";
 
-let app: HostApp;
 let files: string;
 
-beforeAll(async () => {
+beforeAll(() => {
   files = mkdtempSync(join(tmpdir(), "tv-real-dialog-"));
-  app = await HostApp.start({ binary: hostBinary() });
 });
 
-afterAll(async () => {
-  await app?.stop();
+afterAll(() => {
   rmSync(files, { recursive: true, force: true });
 });
+
+const app = useHostApp({ binary: hostBinary() });
 
 function xdotool(...args: string[]): string {
   return spawnSync("xdotool", args, { env: app.environment, encoding: "utf8" }).stdout.trim();

@@ -5,9 +5,9 @@ import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { HostApp, hostBinary, until } from "./harness";
-import { UpdateServer } from "./harness/update_server";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { hostBinary, until, useHostApp, useHostPerTest, type HostApp } from "./harness";
+import { UpdateServer } from "./harness/updateServer";
 
 const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
 
@@ -15,15 +15,11 @@ describe.skipIf(!existsSync(updateHost))("closing the window while the updater w
   let folder: string;
   let server: UpdateServer;
   let app: HostApp | undefined;
+  const startApp = useHostPerTest();
 
   beforeAll(async () => {
     folder = mkdtempSync(join(tmpdir(), "tv-closing-"));
     server = await UpdateServer.start(folder);
-  });
-
-  afterEach(async () => {
-    await app?.stop();
-    app = undefined;
   });
 
   afterAll(() => {
@@ -35,14 +31,14 @@ describe.skipIf(!existsSync(updateHost))("closing the window while the updater w
   async function startHost(answer: boolean): Promise<HostApp> {
     const dialogs = mkdtempSync(join(folder, "dialogs-"));
     writeFileSync(join(dialogs, "answers.json"), JSON.stringify([answer]));
-    return HostApp.start({ binary: updateHost, env: { ...server.hostEnvironment(), TV_TEST_DIALOG_DIR: dialogs } });
+    return startApp({ binary: updateHost, env: { ...server.hostEnvironment(), TV_TEST_DIALOG_DIR: dialogs } });
   }
 
   /**
    * Closes the window once the server holds the request, and answers the host's exit code. The
    * process ends because closing stops the transfer: without the stop, the worker the silent
    * server holds would keep it for the transfer's minute-long stall limit, past this wait. How
-   * soon it ends is a benchmark figure (tests/bench/host-endings.mjs).
+   * soon it ends is a benchmark figure (tests/bench/hostEndings.mjs).
    */
   async function closeWhileStalled(path: string): Promise<number | undefined> {
     await until(() => server.stalls().some((stall) => stall.path === path), `the server holding ${path}`, 60_000);
@@ -82,15 +78,7 @@ describe.skipIf(!existsSync(updateHost))("closing the window while the updater w
 });
 
 describe("a page whose web process keeps ending", () => {
-  let app: HostApp;
-
-  beforeAll(async () => {
-    app = await HostApp.start();
-  });
-
-  afterAll(async () => {
-    await app?.stop();
-  });
+  const app = useHostApp();
 
   const webProcesses = () =>
     spawnSync("pgrep", ["-P", String(app.hostPid()), "-f", "WebKitWebProcess"], { encoding: "utf8" })

@@ -1,11 +1,11 @@
 // Calls of every shape up to the body limit, and a release manifest of a third of a million keys,
 // are read away from the main thread: each is answered or refused as its shape asks, its steps in
 // the host come in order, and a call made at the same time is answered while it is still on its
-// way. How long each takes is a benchmark figure (tests/bench/host-wide-json.mjs), against the
+// way. How long each takes is a benchmark figure (tests/bench/hostWideJson.mjs), against the
 // same transfer without JSON, since the Debug host on a loaded machine is many times slower.
 import { existsSync } from "node:fs";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { HostApp } from "./harness";
+import { describe, expect, it } from "vitest";
+import { useHostApp, useStarted } from "./harness";
 import { answeredDuring, measure, probedHost, report, startManifestHost, updateHost, wideCalls, type Measured } from "./wideJson";
 
 /** The large call's steps in the host, where it reports them, come one after the other. */
@@ -21,15 +21,7 @@ function expectAnsweredBeside(what: string, m: Measured): void {
 }
 
 describe("calls of every shape up to the body limit", () => {
-  let app: HostApp;
-
-  beforeAll(async () => {
-    app = await HostApp.start({ binary: probedHost });
-  });
-
-  afterAll(async () => {
-    await app?.stop();
-  });
+  const app = useHostApp({ binary: probedHost });
 
   for (const [command, shape, status, answered] of wideCalls) {
     it(`answers or refuses ${shape} while a call beside it answers`, { timeout: 600_000 }, async () => {
@@ -52,18 +44,10 @@ describe("calls of every shape up to the body limit", () => {
 });
 
 describe.skipIf(!existsSync(updateHost))("a release manifest of a third of a million keys", () => {
-  let started: Awaited<ReturnType<typeof startManifestHost>> | undefined;
-
-  beforeAll(async () => {
-    started = await startManifestHost();
-  });
-
-  afterAll(async () => {
-    await started?.stop();
-  });
+  const started = useStarted(startManifestHost);
 
   it("is checked while a call beside it answers", { timeout: 600_000 }, async () => {
-    const { app, manifestBytes } = started!;
+    const { app, manifestBytes } = started;
     const m = await measure(app, "plugin:updater|check", "{}", false);
     console.log(report(`update check of a ${(manifestBytes / 1024 / 1024).toFixed(1)} MiB manifest`, m));
     expect(m.big.status).toBe(200);
