@@ -91,11 +91,16 @@ export default function Tooltip({
     return true;
   }, [padding, position]);
 
-  const placeAndShow = useCallback(() => {
-    afterTwoFrames(() => {
-      if (placeLabel()) setShown(true);
-    });
-  }, [afterTwoFrames, placeLabel]);
+  /** `onShown` runs once the label has been placed and shown (or could not be, having gone). */
+  const placeAndShow = useCallback(
+    (onShown?: () => void) => {
+      afterTwoFrames(() => {
+        if (placeLabel()) setShown(true);
+        onShown?.();
+      });
+    },
+    [afterTwoFrames, placeLabel],
+  );
 
   // A label or trigger that changes size later (web fonts arriving, a new text) is placed again,
   // so that it stays beside its trigger and inside the window.
@@ -115,10 +120,10 @@ export default function Tooltip({
   }, [mount, placeAndShow]);
 
   const changeText = useCallback(
-    (next: ReactNode) => {
+    (next: ReactNode, onShown?: () => void) => {
       setShown(false);
       setText(next);
-      placeAndShow();
+      placeAndShow(onShown);
     },
     [placeAndShow],
   );
@@ -144,15 +149,18 @@ export default function Tooltip({
     later(() => {
       clickTextShowing.current = true;
       mount(true);
-      changeText(onClickContent);
       clearTimeout(resetTimer.current);
-      resetTimer.current = setTimeout(() => {
-        mount(false);
-        later(() => {
-          clickTextShowing.current = false;
-          setText(contentRef.current);
-        }, clickTextPause);
-      }, resetDelay);
+      // Its time counts from when it shows: on a busy machine the frames that place it can come late.
+      changeText(onClickContent, () => {
+        clearTimeout(resetTimer.current);
+        resetTimer.current = setTimeout(() => {
+          mount(false);
+          later(() => {
+            clickTextShowing.current = false;
+            setText(contentRef.current);
+          }, clickTextPause);
+        }, resetDelay);
+      });
     }, clickTextPause);
   };
 

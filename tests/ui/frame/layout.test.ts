@@ -277,7 +277,10 @@ describe("notification area", () => {
       await countdownsAt(page, 1490);
       expect(await toasts(page).evaluateAll((shown) => shown.map((toast) => toast.getAttribute("data-in")))).toEqual(["true", "true"]);
       await countdownsAt(page, 1510);
-      expect(await toasts(page).evaluateAll((shown) => shown.map((toast) => toast.getAttribute("data-in")))).toEqual(["false", "false"]);
+      // The countdown's end is an event the library handles in a later task.
+      await expect
+        .poll(() => toasts(page).evaluateAll((shown) => shown.map((toast) => toast.getAttribute("data-in"))))
+        .toEqual(["false", "false"]);
       await clock.rate(1);
       await expect.poll(() => toasts(page).count()).toBe(0);
     } finally {
