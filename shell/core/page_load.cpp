@@ -1,7 +1,5 @@
 #include "shell/core/page_load.hpp"
 
-#include "shell/core/free_memory.hpp"
-
 namespace tv::shell {
 
 // The channels of one load. `ended` is set on the main thread and read again there before a
@@ -25,8 +23,12 @@ class PageLoads::Sink final : public ChannelSink, public std::enable_shared_from
   std::atomic<bool> ended_{false};
 };
 
-PageLoads::PageLoads(ResourceTable& resources, ShowMessage show, Post post)
-    : resources_(resources), show_(std::move(show)), post_(std::move(post)) {
+PageLoads::PageLoads(ResourceTable& resources, ShowMessage show, Post post,
+                     GiveBackMemory give_back)
+    : resources_(resources),
+      show_(std::move(show)),
+      post_(std::move(post)),
+      give_back_(std::move(give_back)) {
   page_gone();
 }
 
@@ -50,7 +52,7 @@ void PageLoads::give_back_memory() {
   if (memory_giver_.joinable()) memory_giver_.join();
   giving_back_.store(true);
   memory_giver_ = std::jthread([this] {
-    give_back_free_memory();
+    give_back_();
     giving_back_.store(false);
   });
 }

@@ -26,9 +26,11 @@ class PageLoads {
  public:
   using ShowMessage = std::function<void(std::uint64_t channel_id, const Json& message)>;
   using Post = std::function<void(std::function<void()>)>;  // to the main thread, in order
+  using GiveBackMemory = std::function<void()>;             // thread-safe
 
-  // `show` runs a message in the page on the main thread.
-  PageLoads(ResourceTable& resources, ShowMessage show, Post post);
+  // `show` runs a message in the page on the main thread; `give_back` hands the memory a gone
+  // page leaves to the system, off the main thread.
+  PageLoads(ResourceTable& resources, ShowMessage show, Post post, GiveBackMemory give_back);
   ~PageLoads();
 
   CallingPage current() const;
@@ -46,6 +48,7 @@ class PageLoads {
   ResourceTable& resources_;
   ShowMessage show_;
   Post post_;
+  GiveBackMemory give_back_;
   PageLoadId load_ = kNoPageLoad;
   std::shared_ptr<Sink> sink_;
   std::atomic<bool> giving_back_{false};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform/window.hpp"
+#include "shell/core/window.hpp"
 
 namespace tv::shell::platform {
 

@@ -12,6 +12,7 @@ namespace tv::sets {
 namespace {
 
 using shell::Json;
+using shell::Window;
 using namespace shell::platform;
 
 // Each dialog takes the first answer of `<folder>/answers.json` (a JSON array; the rest is written

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/core/free_memory.hpp"
 #include "shell/core/ipc.hpp"
 #include "shell/core/origin.hpp"
 #include "shell/core/test_commands.hpp"
 #include "shell/platform/event_loop.hpp"
+#include "shell/platform/free_memory.hpp"
 #include "shell/platform/gtk/web_view_setup.hpp"
 #include "shell/platform/own_process.hpp"
 #include "shell/platform/random_source.hpp"
@@ -20,7 +20,7 @@ Application::Application(ShellBuilder builder, Context context,
                          std::vector<std::unique_ptr<CommandSet>> builtin_sets,
                          std::string invoke_key)
     : context_(std::move(context)) {
-  keep_large_blocks_returnable();
+  platform::keep_large_blocks_returnable();
   auto sets = builder.take_sets();
   // The application's own sets are looked up first.
   for (auto& set : builtin_sets) sets.push_back(std::move(set));
@@ -60,7 +60,8 @@ Result<void> Application::build() {
         if (!is_own_address(window_->webview_url())) return;
         window_->evaluate_script(channel_delivery_script(channel_id, message));
       },
-      [this](std::function<void()> task) { queue_.post(std::move(task)); });
+      [this](std::function<void()> task) { queue_.post(std::move(task)); },
+      platform::give_back_free_memory);
   window_->on_page_gone([this] { page_loads_->page_gone(); });
 
   for (const auto& set : dispatcher_->sets()) {

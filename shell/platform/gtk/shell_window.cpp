@@ -96,14 +96,14 @@ void ShellWindow::set_title(const std::string& title) {
   if (window_) gtk_window_set_title(window_, title.c_str());
 }
 
-platform::LogicalSize ShellWindow::inner_size() const {
+shell::LogicalSize ShellWindow::inner_size() const {
   if (!webview_) return {};
   GtkAllocation a;
   gtk_widget_get_allocation(GTK_WIDGET(webview_), &a);
   return {static_cast<double>(a.width), static_cast<double>(a.height)};
 }
 
-platform::LogicalSize ShellWindow::outer_size() const {
+shell::LogicalSize ShellWindow::outer_size() const {
   if (!window_) return {};
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
   if (gdk) {
@@ -116,7 +116,7 @@ platform::LogicalSize ShellWindow::outer_size() const {
   return {static_cast<double>(w), static_cast<double>(h)};
 }
 
-platform::LogicalPosition ShellWindow::inner_position() const {
+shell::LogicalPosition ShellWindow::inner_position() const {
   if (!window_) return {};
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
   int x = 0, y = 0;
@@ -124,7 +124,7 @@ platform::LogicalPosition ShellWindow::inner_position() const {
   return {static_cast<double>(x), static_cast<double>(y)};
 }
 
-platform::LogicalPosition ShellWindow::outer_position() const {
+shell::LogicalPosition ShellWindow::outer_position() const {
   if (!window_) return {};
   int x = 0, y = 0;
   gtk_window_get_position(window_, &x, &y);

@@ -8,22 +8,22 @@
 
 #include "shell/core/config.hpp"
 #include "shell/core/icon.hpp"
-#include "shell/platform/window.hpp"
+#include "shell/core/window.hpp"
 
 namespace tv::shell::gtk {
 
 // The GTK window with its one web view. Lives until the process ends.
-class ShellWindow final : public platform::Window {
+class ShellWindow final : public shell::Window {
  public:
   ShellWindow(const WindowConfig& config, WebKitWebView* webview, const std::optional<Icon>& icon);
 
   std::string label() const override { return label_; }
   std::string title() const override;
   void set_title(const std::string& title) override;
-  platform::LogicalSize inner_size() const override;
-  platform::LogicalSize outer_size() const override;
-  platform::LogicalPosition inner_position() const override;
-  platform::LogicalPosition outer_position() const override;
+  shell::LogicalSize inner_size() const override;
+  shell::LogicalSize outer_size() const override;
+  shell::LogicalPosition inner_position() const override;
+  shell::LogicalPosition outer_position() const override;
   double scale_factor() const override;
   bool is_resizable() const override;
   bool is_maximized() const override;

@@ -57,9 +57,9 @@ std::vector<MenuEntry> to_entries(const std::vector<MenuItemDescription>& items,
 
 // `at` as the page sends it: {"x", "y"}, or wrapped as {"Logical": {...}} or {"Physical": {...}};
 // absent or null for the pointer's position.
-shell::Result<std::optional<shell::platform::LogicalPosition>> read_position(
+shell::Result<std::optional<shell::LogicalPosition>> read_position(
     const shell::ArgumentReader& arguments, double scale) {
-  using Position = std::optional<shell::platform::LogicalPosition>;
+  using Position = std::optional<shell::LogicalPosition>;
   auto at = arguments.optional_object("at", "a position");
   if (!at || !*at) return at ? shell::Result<Position>(Position{}) : shell::unexpected(at.error());
   const shell::ArgumentReader* point = &**at;
@@ -79,7 +79,7 @@ shell::Result<std::optional<shell::platform::LogicalPosition>> read_position(
   if (!x) return shell::unexpected(x.error());
   const auto y = point->screen_coordinate("y");
   if (!y) return shell::unexpected(y.error());
-  return Position(shell::platform::LogicalPosition{*x / divisor, *y / divisor});
+  return Position(shell::LogicalPosition{*x / divisor, *y / divisor});
 }
 
 class MenuSet final : public shell::CommandSet {

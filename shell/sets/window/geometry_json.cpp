@@ -10,11 +10,11 @@ long long physical(double logical, double scale) { return std::llround(logical *
 
 }  // namespace
 
-shell::Json physical_size(shell::platform::LogicalSize size, double scale) {
+shell::Json physical_size(shell::LogicalSize size, double scale) {
   return {{"width", physical(size.width, scale)}, {"height", physical(size.height, scale)}};
 }
 
-shell::Json physical_position(shell::platform::LogicalPosition position, double scale) {
+shell::Json physical_position(shell::LogicalPosition position, double scale) {
   return {{"x", physical(position.x, scale)}, {"y", physical(position.y, scale)}};
 }
 

@@ -10,7 +10,7 @@ namespace tv::sets {
 namespace {
 
 using shell::Json;
-using shell::platform::Window;
+using shell::Window;
 
 Json optional_monitor(const std::optional<shell::platform::Monitor>& monitor) {
   return monitor ? monitor_json(*monitor) : Json();

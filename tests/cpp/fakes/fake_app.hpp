@@ -15,18 +15,18 @@
 
 #include "shell/core/app_handle.hpp"
 #include "shell/core/channel.hpp"
-#include "shell/platform/window.hpp"
+#include "shell/core/window.hpp"
 
 namespace tv::test {
 
-class FakeWindow : public shell::platform::Window {
+class FakeWindow : public shell::Window {
  public:
   std::string label_ = "main";
   std::string title_ = "Tolvane Ventrel";
-  shell::platform::LogicalSize inner{1000, 650};
-  shell::platform::LogicalSize outer{1000, 690};
-  shell::platform::LogicalPosition inner_pos{10, 50};
-  shell::platform::LogicalPosition outer_pos{10, 10};
+  shell::LogicalSize inner{1000, 650};
+  shell::LogicalSize outer{1000, 690};
+  shell::LogicalPosition inner_pos{10, 50};
+  shell::LogicalPosition outer_pos{10, 10};
   double scale = 1.0;
   bool resizable = true;
   bool maximized = false;
@@ -34,10 +34,10 @@ class FakeWindow : public shell::platform::Window {
   std::string label() const override { return label_; }
   std::string title() const override { return title_; }
   void set_title(const std::string& t) override { title_ = t; }
-  shell::platform::LogicalSize inner_size() const override { return inner; }
-  shell::platform::LogicalSize outer_size() const override { return outer; }
-  shell::platform::LogicalPosition inner_position() const override { return inner_pos; }
-  shell::platform::LogicalPosition outer_position() const override { return outer_pos; }
+  shell::LogicalSize inner_size() const override { return inner; }
+  shell::LogicalSize outer_size() const override { return outer; }
+  shell::LogicalPosition inner_position() const override { return inner_pos; }
+  shell::LogicalPosition outer_position() const override { return outer_pos; }
   double scale_factor() const override { return scale; }
   bool is_resizable() const override { return resizable; }
   bool is_maximized() const override { return maximized; }
@@ -108,7 +108,7 @@ class FakeApp : public shell::AppHandle {
   void spawn(std::function<void()> task) override { task(); }
   std::stop_token stop_token() const override { return stopping.get_token(); }
   void run_on_main_thread(std::function<void()> task) override { task(); }
-  shell::platform::Window* window(const std::string& label) override {
+  shell::Window* window(const std::string& label) override {
     return label == main_window.label_ ? &main_window : nullptr;
   }
   void exit(int code) override {

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "shell/platform/free_memory.hpp"
+
 namespace {
 
 using namespace tv::shell;
@@ -30,7 +32,7 @@ struct Window {
       main_loop.push_back(std::move(task));
     };
   }
-  PageLoads pages{resources, show(), post()};
+  PageLoads pages{resources, show(), post(), platform::give_back_free_memory};
 
   void run_main_loop() {
     std::vector<std::function<void()>> tasks;
@@ -88,7 +90,8 @@ TEST(PageLoads, NothingIsShownOnceThePageLoadsHaveGone) {
   Window window;
   std::optional<Channel> progress;
   {
-    PageLoads loads(window.resources, window.show(), window.post());
+    PageLoads loads(window.resources, window.show(), window.post(),
+                    platform::give_back_free_memory);
     progress = channel_of(loads.current(), 3);
     progress->send(1);
   }

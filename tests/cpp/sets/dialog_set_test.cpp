@@ -24,9 +24,9 @@ class FakeDialogs : public shell::platform::Dialogs {
   bool accept = false;
   bool answer_later = false;
   std::function<void()> pending;
-  shell::platform::Window* last_parent = nullptr;
+  shell::Window* last_parent = nullptr;
 
-  void pick_paths(shell::platform::Window* parent, const FileDialogOptions& options,
+  void pick_paths(shell::Window* parent, const FileDialogOptions& options,
                   PathsDone done) override {
     last_parent = parent;
     file_requests.push_back(options);
@@ -37,7 +37,7 @@ class FakeDialogs : public shell::platform::Dialogs {
       answer();
     }
   }
-  void show_message(shell::platform::Window* parent, const MessageDialogOptions& options,
+  void show_message(shell::Window* parent, const MessageDialogOptions& options,
                     ChoiceDone done) override {
     last_parent = parent;
     message_requests.push_back(options);

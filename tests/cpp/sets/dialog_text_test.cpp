@@ -45,12 +45,11 @@ TEST(BoundedDialogText, KeepsWholeLinesAndCharactersWithinTheBounds) {
 class FakeDialogs : public shell::platform::Dialogs {
  public:
   std::vector<MessageDialogOptions> asked;
-  void pick_paths(shell::platform::Window*, const shell::platform::FileDialogOptions&,
+  void pick_paths(shell::Window*, const shell::platform::FileDialogOptions&,
                   PathsDone done) override {
     done(std::nullopt);
   }
-  void show_message(shell::platform::Window*, const MessageDialogOptions& options,
-                    ChoiceDone done) override {
+  void show_message(shell::Window*, const MessageDialogOptions& options, ChoiceDone done) override {
     asked.push_back(options);
     done(true);
   }

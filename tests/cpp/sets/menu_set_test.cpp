@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "shell/core/page_load.hpp"
+#include "shell/platform/free_memory.hpp"
 #include "tests/cpp/sets/call_set.hpp"
 
 namespace tv::sets {
@@ -16,7 +17,7 @@ using test::FakeApp;
 using testing::call_set;
 
 struct Popups {
-  std::vector<std::optional<shell::platform::LogicalPosition>> at;
+  std::vector<std::optional<shell::LogicalPosition>> at;
   std::vector<std::string> windows;
 };
 
@@ -28,8 +29,7 @@ class FakeMenu : public shell::platform::NativeMenu {
   }
   ~FakeMenu() override { --alive; }
   static inline int alive = 0;
-  bool popup(shell::platform::Window& window,
-             std::optional<shell::platform::LogicalPosition> at) override {
+  bool popup(shell::Window& window, std::optional<shell::LogicalPosition> at) override {
     popups->at.push_back(at);
     popups->windows.push_back(window.label());
     return true;
@@ -212,7 +212,7 @@ TEST_F(MenuSetTest, APagesMenusAndTheirEntriesEndWithThePage) {
   std::vector<std::pair<std::uint64_t, Json>> shown;
   shell::PageLoads pages(
       app.table, [&](std::uint64_t id, const Json& message) { shown.emplace_back(id, message); },
-      [](std::function<void()> task) { task(); });
+      [](std::function<void()> task) { task(); }, shell::platform::give_back_free_memory);
   const auto old_page = pages.current();
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(new_context_menu(old_page).resolved());
   const auto old_rid = new_context_menu(old_page).value()[0];

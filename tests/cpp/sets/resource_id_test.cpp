@@ -21,7 +21,7 @@ using testing::call_set;
 class CountedMenu : public shell::platform::NativeMenu {
  public:
   explicit CountedMenu(int& shown) : shown_(shown) {}
-  bool popup(shell::platform::Window&, std::optional<shell::platform::LogicalPosition>) override {
+  bool popup(shell::Window&, std::optional<shell::LogicalPosition>) override {
     ++shown_;
     return true;
   }

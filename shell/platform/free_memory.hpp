@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tv::shell {
+namespace tv::shell::platform {
 
 // Hands the pages malloc keeps free back to the system. What a page's calls make is freed in
 // small pieces, which malloc keeps for later, so after a page goes the process would stay at its
@@ -15,4 +15,4 @@ void give_back_free_memory();
 // back when it is freed. Called once at start, before other threads run.
 void keep_large_blocks_returnable();
 
-}  // namespace tv::shell
+}  // namespace tv::shell::platform

@@ -1,14 +1,14 @@
-#include "shell/core/free_memory.hpp"
+#include "shell/platform/free_memory.hpp"
 
 #include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 
-#include "shell/core/memory_report.hpp"
+#include "shell/platform/memory_report.hpp"
 #endif
 
-namespace tv::shell {
+namespace tv::shell::platform {
 
 void give_back_free_memory() {
 #if defined(__GLIBC__)
@@ -25,4 +25,4 @@ void keep_large_blocks_returnable() {
 #endif
 }
 
-}  // namespace tv::shell
+}  // namespace tv::shell::platform
