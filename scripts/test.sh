@@ -98,7 +98,7 @@ stage_lint() {
   status=$?
   hit_limit $status && stopped=1
   if [ $status -eq 0 ]; then ok=$((ok + 1)); else bad=$((bad + 1)); fi
-  mapfile -d '' sources < <(find shell src context tools tests/cpp fuzz -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0)
+  mapfile -d '' sources < <(find shell src context tools tests/cpp tests/hosts fuzz -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0)
   bounded "$1" clang-format-14 --dry-run --Werror "${sources[@]}"
   status=$?
   hit_limit $status && stopped=1
