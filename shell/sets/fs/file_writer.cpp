@@ -25,22 +25,31 @@ shell::Result<std::optional<std::uint32_t>> read_mode(const shell::ArgumentReade
   return std::optional<std::uint32_t>(**mode & 0777);
 }
 
+shell::Result<void> read_flags_and_mode(const shell::ArgumentReader& options,
+                                        std::initializer_list<std::pair<const char*, bool*>> flags,
+                                        std::optional<std::uint32_t>& mode) {
+  for (auto [key, target] : flags) {
+    auto value = options.optional<bool>(key);
+    if (!value) return shell::unexpected(std::move(value.error()));
+    if (*value) *target = **value;
+  }
+  auto read = read_mode(options);
+  if (!read) return shell::unexpected(std::move(read.error()));
+  mode = *read;
+  return {};
+}
+
 shell::Result<WriteOptions> read_write_options(const shell::ArgumentReader& arguments) {
   WriteOptions result;
   auto options = arguments.optional_object("options", "struct WriteFileOptions");
   if (!options) return shell::unexpected(std::move(options.error()));
   if (!*options) return result;
   const shell::ArgumentReader& members = **options;
-  for (auto [key, target] :
-       {std::pair{"append", &result.append}, std::pair{"create", &result.create},
-        std::pair{"createNew", &result.create_new}}) {
-    auto value = members.optional<bool>(key);
-    if (!value) return shell::unexpected(std::move(value.error()));
-    if (*value) *target = **value;
-  }
-  auto mode = read_mode(members);
-  if (!mode) return shell::unexpected(std::move(mode.error()));
-  result.mode = *mode;
+  auto read = read_flags_and_mode(
+      members,
+      {{"append", &result.append}, {"create", &result.create}, {"createNew", &result.create_new}},
+      result.mode);
+  if (!read) return shell::unexpected(std::move(read.error()));
   if (members.optional_value("baseDir")) {
     return members.refuse("baseDir", "a base folder is not supported; pass the absolute path");
   }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "shell/core/arguments.hpp"
 #include "shell/core/result.hpp"
@@ -26,6 +28,12 @@ shell::Result<WriteOptions> read_write_options(const shell::ArgumentReader& argu
 // set-user-id, set-group-id and sticky bits are dropped: a page never makes a file that runs
 // with other rights. Above 0o7777 it is no mode at all and refused.
 shell::Result<std::optional<std::uint32_t>> read_mode(const shell::ArgumentReader& options);
+
+// Reads the boolean flags of a file's options and its `mode` into their targets; a flag that is
+// absent keeps the target's default.
+shell::Result<void> read_flags_and_mode(const shell::ArgumentReader& options,
+                                        std::initializer_list<std::pair<const char*, bool*>> flags,
+                                        std::optional<std::uint32_t>& mode);
 
 // Writes exactly `size` bytes to `path`, replacing the file's content unless appending.
 // Nothing is reported as written unless all bytes were.

@@ -10,17 +10,15 @@ shell::Result<OpenOptions> read_open_options(const shell::ArgumentReader& argume
   if (!options) return shell::unexpected(std::move(options.error()));
   if (!*options) return result;
   const shell::ArgumentReader& members = **options;
-  for (auto [key, target] :
-       {std::pair{"read", &result.read}, std::pair{"write", &result.write},
-        std::pair{"append", &result.append}, std::pair{"truncate", &result.truncate},
-        std::pair{"create", &result.create}, std::pair{"createNew", &result.create_new}}) {
-    auto value = members.optional<bool>(key);
-    if (!value) return shell::unexpected(std::move(value.error()));
-    if (*value) *target = **value;
-  }
-  auto mode = read_mode(members);
-  if (!mode) return shell::unexpected(std::move(mode.error()));
-  result.mode = *mode;
+  auto read = read_flags_and_mode(members,
+                                  {{"read", &result.read},
+                                   {"write", &result.write},
+                                   {"append", &result.append},
+                                   {"truncate", &result.truncate},
+                                   {"create", &result.create},
+                                   {"createNew", &result.create_new}},
+                                  result.mode);
+  if (!read) return shell::unexpected(std::move(read.error()));
   return result;
 }
 
