@@ -3,8 +3,6 @@
 #include "shell/core/ipc.hpp"
 #include "shell/core/origin.hpp"
 #include "shell/core/test_commands.hpp"
-#include "shell/platform/free_memory.hpp"
-#include "shell/platform/own_process.hpp"
 
 namespace tv::shell {
 
@@ -12,7 +10,6 @@ ShellHost::ShellHost(ShellBuilder builder, Context context,
                      std::vector<std::unique_ptr<CommandSet>> builtin_sets, std::string invoke_key,
                      HostPort& port, RequestPort& requests)
     : port_(port), context_(std::move(context)) {
-  platform::keep_large_blocks_returnable();
   auto sets = builder.take_sets();
   // The application's own sets are looked up first.
   for (auto& set : builtin_sets) sets.push_back(std::move(set));
@@ -44,7 +41,7 @@ void ShellHost::start() {
         shown->evaluate_script(channel_delivery_script(channel_id, message));
       },
       [this](std::function<void()> task) { port_.post(std::move(task)); },
-      platform::give_back_free_memory);
+      [this] { port_.give_back_free_memory(); });
 
   for (const auto& set : dispatcher_->sets()) {
     const auto it = context_.config.command_set_settings.find(set->name());
@@ -86,7 +83,7 @@ void ShellHost::exit(int code) {
 
 void ShellHost::restart() {
   port_.post([this] {
-    if (auto self = platform::own_executable_path()) port_.start_process(*self);
+    port_.start_own_executable();
     end(0);
   });
 }

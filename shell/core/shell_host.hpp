@@ -20,8 +20,8 @@
 namespace tv::shell {
 
 // What a backend supplies so that the host can run in it: the way back to the main thread, the
-// window it opened, the end of its main loop and a new process of a program. Called on the main
-// thread, but for post.
+// window it opened, the end of its main loop, a new process of its own program and the memory
+// handed back to the system. Called on the main thread, but where it says otherwise.
 class HostPort {
  public:
   virtual ~HostPort() = default;
@@ -31,8 +31,10 @@ class HostPort {
   virtual Window* window() = 0;
   // Ends the main loop.
   virtual void quit() = 0;
-  // Starts the program at `executable`, without arguments, as a process of its own.
-  virtual void start_process(const std::string& executable) = 0;
+  // Starts this program anew, without arguments, as a process of its own.
+  virtual void start_own_executable() = 0;
+  // Hands the memory that freed blocks hold back to the system. Any thread; takes a while.
+  virtual void give_back_free_memory() = 0;
 };
 
 // The running application without a platform: the command sets behind their dispatcher, the

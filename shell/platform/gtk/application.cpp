@@ -9,6 +9,7 @@
 #include "shell/core/origin.hpp"
 #include "shell/platform/event_loop.hpp"
 #include "shell/platform/gtk/web_view_setup.hpp"
+#include "shell/platform/own_process.hpp"
 #include "shell/platform/random_source.hpp"
 
 namespace tv::shell::gtk {
@@ -49,9 +50,10 @@ int Application::run() {
   return host_.finish();
 }
 
-void Application::start_process(const std::string& executable) {
-  std::string path = executable;
-  gchar* argv[] = {path.data(), nullptr};
+void Application::start_own_executable() {
+  auto self = platform::own_executable_path();
+  if (!self) return;
+  gchar* argv[] = {self->data(), nullptr};
   g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -61,6 +63,8 @@ namespace tv::shell::platform {
 
 Result<void> run_event_loop(ShellBuilder builder, Context context,
                             std::vector<std::unique_ptr<CommandSet>> builtin_sets) {
+  // Before anything large is allocated, so that what it frees can go back to the system.
+  platform::keep_large_blocks_returnable();
   if (!gtk_init_check(nullptr, nullptr)) return unexpected("cannot open the display");
   if (!context.assets || !context.authority) {
     return unexpected("the application context is incomplete");

@@ -12,6 +12,7 @@
 #include "shell/core/result.hpp"
 #include "shell/core/shell_builder.hpp"
 #include "shell/core/shell_host.hpp"
+#include "shell/platform/free_memory.hpp"
 #include "shell/platform/gtk/main_thread_queue.hpp"
 #include "shell/platform/gtk/shell_window.hpp"
 #include "shell/platform/gtk/uri_scheme_request.hpp"
@@ -34,7 +35,8 @@ class Application final : public HostPort {
   void post(std::function<void()> task) override { queue_.post(std::move(task)); }
   shell::Window* window() override { return window_.get(); }
   void quit() override { gtk_main_quit(); }
-  void start_process(const std::string& executable) override;
+  void start_own_executable() override;
+  void give_back_free_memory() override { platform::give_back_free_memory(); }
 
  private:
   MainThreadQueue queue_;

@@ -17,7 +17,6 @@
 
 #include "shell/core/ipc.hpp"
 #include "shell/core/test_commands.hpp"
-#include "shell/platform/own_process.hpp"
 #include "tests/cpp/fakes/fake_app.hpp"
 
 namespace tv::shell {
@@ -65,7 +64,7 @@ class FakeBackend final : public HostPort, public RequestPort {
  public:
   std::optional<PageWindow> page_window;
   int quits = 0;
-  std::vector<std::string> started;
+  int starts = 0;
   std::map<int, HttpResponse> answers;
 
   void post(std::function<void()> task) override {
@@ -74,7 +73,8 @@ class FakeBackend final : public HostPort, public RequestPort {
   }
   Window* window() override { return page_window ? &*page_window : nullptr; }
   void quit() override { ++quits; }
-  void start_process(const std::string& executable) override { started.push_back(executable); }
+  void start_own_executable() override { ++starts; }
+  void give_back_free_memory() override {}
 
   IpcRequest read_head(SchemeRequest& request) override {
     return static_cast<Request&>(request).head;
@@ -308,8 +308,6 @@ TEST(ShellHost, AnEndRunsOnTheMainLoopAndClosesTheWindowOrEndsTheLoop) {
       {Ending::restart, WindowState::open, 1, 0, 0},
       {Ending::restart, WindowState::none, 0, 1, 0},
   };
-  const auto self = tv::shell::platform::own_executable_path();
-  ASSERT_TRUE(self);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "ending " << static_cast<int>(c.ending) << ", window "
                                     << static_cast<int>(c.window));
@@ -323,12 +321,11 @@ TEST(ShellHost, AnEndRunsOnTheMainLoopAndClosesTheWindowOrEndsTheLoop) {
     else
       app.host.restart();
     EXPECT_EQ(app.backend.quits, 0) << "ended off the main loop";
-    EXPECT_TRUE(app.backend.started.empty()) << "started off the main loop";
+    EXPECT_EQ(app.backend.starts, 0) << "started off the main loop";
     app.backend.run_main_loop();
     EXPECT_EQ(app.backend.page_window ? app.backend.page_window->closes : 0, c.closes);
     EXPECT_EQ(app.backend.quits, c.quits);
-    EXPECT_EQ(app.backend.started, c.ending == Ending::restart ? std::vector<std::string>{*self}
-                                                               : std::vector<std::string>{});
+    EXPECT_EQ(app.backend.starts, c.ending == Ending::restart ? 1 : 0);
     EXPECT_EQ(app.host.finish(), c.code);
   }
 }
