@@ -6,9 +6,9 @@
 namespace tv::shell {
 
 // Commands only test-only hosts know, named without the "plugin:" prefix like `greet` and asked
-// before the host's router (by the platform's application); true when it took the call. Defined
-// only in the test-only hosts (tests/hosts); in the application the weak declaration leaves it
-// absent, so no such command exists there.
+// before the host's router (by ShellHost); true when it took the call. Defined only in the
+// test-only hosts (tests/hosts) and the host's own tests; in the application the weak declaration
+// leaves it absent, so no such command exists there.
 __attribute__((weak)) bool run_test_command(Call& call, AppHandle& app);
 
 }  // namespace tv::shell
