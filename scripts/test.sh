@@ -39,6 +39,7 @@ hit_limit() { [ "$1" -eq 124 ] || [ "$1" -eq 137 ]; }
 passed=0
 failed=0
 summary=()
+failures=()  # each failed test by name, repeated at the end so that the log's last lines tell
 record() {
   passed=$((passed + $1))
   failed=$((failed + $2))
@@ -61,6 +62,7 @@ stage_ctest() {
   total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
   skipped=$(grep -cE '^\s+[0-9]+ - .* \(Skipped\)$' "$log")
   record $((total - bad - skipped)) "$bad"
+  mapfile -t -O "${#failures[@]}" failures < <(sed -n '/The following tests FAILED/,$p' "$log" | grep -E '^\s+[0-9]+ - ' | grep -v '(Skipped)$' | sed -E 's/^\s+[0-9]+ - /ctest: /')
 }
 
 # The Windows cross build (mingw-w64, build-windows/) and its tests under Wine.
@@ -84,9 +86,11 @@ stage_types() {
 stage_interface() {
   local counts=artifacts/interface-tests.counts
   rm -f "$counts"
-  bounded "$1" node tests/run-interface-tests.mjs --counts "$counts"
-  hit_limit $? && stopped=1
+  local log=artifacts/interface.log
+  bounded "$1" node tests/run-interface-tests.mjs --counts "$counts" 2>&1 | tee "$log"
+  hit_limit "${PIPESTATUS[0]}" && stopped=1
   if [ -f "$counts" ]; then record $(cat "$counts"); else record 0 1; fi
+  mapfile -t -O "${#failures[@]}" failures < <(grep -E '^    (failed|hung): ' "$log" | sed -E 's/^    /interface: /')
 }
 
 # ESLint over the interface and its tests, and clang-format's check of the C++ sources against
@@ -120,6 +124,7 @@ STAGES=(lint ctest windows types interface fuzz)
 
 finish() {
   for line in "${summary[@]}"; do echo "$line"; done
+  for line in "${failures[@]}"; do echo "  $line"; done
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
   exit $?

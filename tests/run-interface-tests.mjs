@@ -42,10 +42,22 @@ function runProject(name) {
   );
   let passed = 0;
   let failed = 0;
+  const failures = [];
   if (existsSync(report)) {
     const results = JSON.parse(readFileSync(report, "utf8"));
     passed = results.numPassedTests ?? 0;
     failed = results.numFailedTests ?? 0;
+    // Named again beside the counts, so that the end of a long log tells what failed.
+    for (const file of results.testResults ?? []) {
+      const where = file.name.startsWith(root) ? file.name.slice(root.length + 1) : file.name;
+      for (const a of file.assertionResults ?? []) {
+        if (a.status !== "failed") continue;
+        const why = String(a.failureMessages?.[0] ?? "").split("\n")[0].slice(0, 300);
+        failures.push(`${where} > ${a.fullName}: ${why}`);
+      }
+      if (file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed"))
+        failures.push(`${where}: ${String(file.message ?? "").split("\n")[0].slice(0, 300)}`);
+    }
     // A file that fails to load or a failing hook counts as a failure even without a failed test.
     failed += (results.testResults ?? []).filter(
       (file) => file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed"),
@@ -57,7 +69,7 @@ function runProject(name) {
     : [];
   failed += hung.length;
   if (run.status !== 0 && failed === 0) failed = 1;
-  return { passed, failed, hung, seconds: Math.round((Date.now() - started) / 1000) };
+  return { passed, failed, failures, hung, seconds: Math.round((Date.now() - started) / 1000) };
 }
 
 let passed = 0;
@@ -68,6 +80,7 @@ for (const name of projects) {
   passed += result.passed;
   failed += result.failed;
   lines.push(`  ${name}: ${result.passed} passed, ${result.failed} failed (${result.seconds} s)`);
+  for (const failure of result.failures) lines.push(`    failed: ${failure}`);
   for (const { file, test, limit } of result.hung)
     lines.push(`    hung: ${file}${test ? ` > ${test}` : " (loading or a hook)"}, ended after ${limit} s`);
 }
