@@ -1,8 +1,8 @@
 // How the running host ends, or does not: a window closed while the updater waits on a silent
-// server ends the process with code 0, and a page whose web process keeps ending is left
-// on the window instead of being reloaded in a loop.
+// server ends the process with code 0, a restart starts the program anew, and a page whose web
+// process keeps ending is left on the window instead of being reloaded in a loop.
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -108,5 +108,39 @@ describe("a page whose web process keeps ending", () => {
     expect(webProcesses()).toEqual([]);
     expect(process.kill(app.hostPid(), 0)).toBe(true);
     expect(app.nativeWindow("Tolvane Ventrel")).toBeDefined();
+  });
+});
+
+describe("a restart", () => {
+  const startApp = useHostPerTest();
+  let started: number | undefined;
+
+  afterAll(() => {
+    if (started !== undefined) process.kill(started, "SIGTERM");
+  });
+
+  /** Processes of the host's own program started for this host: they inherit its work folder. */
+  function startedFrom(app: HostApp): number[] {
+    const mark = `TV_HARNESS_PID_FILE=${join(app.workFolder, "host-pid")}`;
+    const self = realpathSync(hostBinary());
+    return readdirSync("/proc")
+      .filter((entry) => /^\d+$/.test(entry) && Number(entry) !== app.hostPid())
+      .filter((pid) => {
+        try {
+          return realpathSync(`/proc/${pid}/exe`) === self && readFileSync(`/proc/${pid}/environ`, "utf8").split("\0").includes(mark);
+        } catch {
+          return false;
+        }
+      })
+      .map(Number);
+  }
+
+  it("starts the program anew and ends this one with code 0", async () => {
+    const app = await startApp({});
+    // The answer may be lost with the window; the process tells what happened.
+    await app.invoke("plugin:process|restart").catch(() => undefined);
+    expect(await app.exitCode(60_000)).toBe(0);
+    started = await until(() => startedFrom(app)[0], "the program started anew", 60_000);
+    expect(process.kill(started, 0)).toBe(true);
   });
 });
