@@ -1,14 +1,20 @@
 // The measurement table in the real application: rows typed on the X keyboard are kept after the
 // fields lose the focus, and the row's native context menu deletes it.
 import { spawnSync } from "node:child_process";
-import { existsSync } from "node:fs";
-import { beforeAll, describe, expect, it } from "vitest";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { hostBinary, until, useHostApp } from "./harness";
 import type { ElementRef } from "./harness/webdriver";
 import { elementKey } from "./e2e/support";
 
-describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () => {
-  const app = useHostApp();
+// The test-only host tells when a native menu of the page holds the keyboard (page-menus.jsonl).
+const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
+const menuLogFolder = mkdtempSync(join(tmpdir(), "tv-table-menus-"));
+
+describe.skipIf(!existsSync(scriptedHost))("measurement table in the host", () => {
+  const app = useHostApp(() => ({ binary: scriptedHost, env: { TV_TEST_DIALOG_DIR: menuLogFolder } }));
   let windowId: string;
 
   const xdotool = (...args: string[]) => {
@@ -16,10 +22,16 @@ describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () =
     if (run.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${run.stderr}`);
     return run.stdout.trim();
   };
-  const visibleWindows = () =>
-    spawnSync("xdotool", ["search", "--onlyvisible", "--name", ""], { env: app.environment, encoding: "utf8" })
-      .stdout.split("\n")
-      .filter(Boolean);
+  const pageMenus = (): { event: string }[] => {
+    const file = join(menuLogFolder, "page-menus.jsonl");
+    if (!existsSync(file)) return [];
+    return readFileSync(file, "utf8").trim().split("\n").filter(Boolean).map((line) => JSON.parse(line));
+  };
+  /** Waits until the menu popped up after `before` entries holds the keyboard: a visible menu window may not yet. */
+  const menuShown = async (before: number) => {
+    const opened = await until(() => pageMenus()[before], "the context menu");
+    expect(opened.event).toBe("shown");
+  };
   const element = (script: string) => until(() => app.execute<ElementRef | null>(script), script);
   const click = (target: ElementRef) =>
     app.session.client.request("POST", `/session/${app.session.id}/element/${elementKey(target)}/click`, {});
@@ -30,6 +42,8 @@ describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () =
     );
   const fieldValues = (column: string) =>
     app.execute<string[]>(`return [...document.querySelectorAll('input[data-column=${column}]')].map((i) => i.value);`);
+
+  afterAll(() => rmSync(menuLogFolder, { recursive: true, force: true }));
 
   beforeAll(async () => {
     windowId = (await until(() => app.nativeWindow("Tolvane Ventrel"), "the main window")).id;
@@ -59,10 +73,10 @@ describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () =
     const { x, y } = await firstRowCentre();
     // The page builds each native menu ahead through the host; right-click once that is done.
     await app.settled();
-    const before = visibleWindows();
+    const before = pageMenus().length;
     xdotool("mousemove", "--window", windowId, String(x), String(y));
     xdotool("click", "3");
-    await until(() => visibleWindows().some((id) => !before.includes(id)), "the context menu");
+    await menuShown(before);
     xdotool("key", "--delay", "40", "Down", "Return");
     await until(async () => (await fieldValues("length")).length === 1, "the row to go");
     expect(await fieldValues("length")).toEqual(["12"]);
@@ -72,11 +86,11 @@ describe.skipIf(!existsSync(hostBinary()))("measurement table in the host", () =
   it("keeps the row's native menu open when a held right button comes up", async () => {
     const { x, y } = await firstRowCentre();
     await app.settled();
-    const before = visibleWindows();
+    const before = pageMenus().length;
     xdotool("mousemove", "--window", windowId, String(x), String(y));
     // As a person clicks: the menu appears while the button is still down.
     xdotool("mousedown", "3");
-    await until(() => visibleWindows().some((id) => !before.includes(id)), "the context menu");
+    await menuShown(before);
     xdotool("mouseup", "3");
     // Only a menu still open after the release takes these keys and deletes the row.
     xdotool("key", "--delay", "40", "Down", "Return");

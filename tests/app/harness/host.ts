@@ -41,6 +41,9 @@ export interface StartOptions {
 
 // The harness's own waits look more often than a test's: start-up is timed (startupMs).
 const pollMs = 25;
+// A script in the page is bounded by its test's limit, not by the driver's 30 s default: on a
+// loaded machine building a 64 MiB body in the page alone takes longer than that.
+const scriptTimeouts = { script: 600_000 };
 
 function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {
@@ -119,6 +122,7 @@ export class HostApp {
       capabilities: {
         alwaysMatch: {
           "webkitgtk:browserOptions": { binary: wrapper, args: [] },
+          timeouts: scriptTimeouts,
           ...(options.pageLoadStrategy ? { pageLoadStrategy: options.pageLoadStrategy } : {}),
         },
       },
@@ -306,7 +310,7 @@ export class HostApp {
     }
     const targetAddress = readFileSync(join(this.workFolder, "inspector-address"), "utf8").trim();
     const created = await this.session.client.request<{ sessionId: string }>("POST", "/session", {
-      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { targetAddress } } },
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { targetAddress }, timeouts: scriptTimeouts } },
     });
     this.session = new WebDriverSession(this.session.client, created.sessionId);
     this.reattached = true;
