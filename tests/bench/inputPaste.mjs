@@ -1,7 +1,7 @@
 // Benchmark of the input panel with 10,000 rows in Chromium: a page-level paste, a paste into a
 // field, storing one typed row, and the frame times while the table scrolls. Run on demand:
 //   node tests/bench/inputPaste.mjs
-import { createReadStream, existsSync, mkdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createReadStream, existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, resolve } from "node:path";
 import { chromium } from "playwright-core";
@@ -9,6 +9,7 @@ import { build } from "vite";
 
 const ROWS = 10_000;
 const root = process.cwd();
+const documentStart = readFileSync(resolve(root, "shell/core/document_start.js"), "utf8");
 
 // The input panel's browser-test fixture, bundled on its own into artifacts/.bench-input.
 const out = resolve(root, "artifacts/.bench-input");
@@ -63,8 +64,11 @@ async function openPage() {
   await page.route("**/__tv_ipc__/**", (route) =>
     route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify([1, "menu-1"]) }),
   );
-  await page.addInitScript(() => {
-    window.__TV_IPC__ = { key: "f".repeat(64), base: `${location.origin}/__tv_ipc__/`, channels: new Map(), nextChannelId: 1, deliver() {} };
+  // The host's own document-start script (invoke, invokeRaw, channels), filled in for this origin.
+  await page.addInitScript({
+    content: `(function (__TV_INVOKE_KEY__, __TV_CALL_BASE__, __TV_PROTOCOL__, __TV_HOST__) {
+      ${documentStart}
+    })(${JSON.stringify("f".repeat(64))}, ${JSON.stringify(`${site.origin}/__tv_ipc__/`)}, location.protocol, location.host);`,
   });
   await page.goto(`${site.origin}/`, { waitUntil: "load" });
   await page.waitForSelector("#state");
