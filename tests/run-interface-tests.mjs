@@ -55,13 +55,12 @@ function runProject(name) {
         const why = String(a.failureMessages?.[0] ?? "").split("\n")[0].slice(0, 300);
         failures.push(`${where} > ${a.fullName}: ${why}`);
       }
-      if (file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed"))
+      // A file that fails to load or a failing hook counts as a failure even without a failed test.
+      if (file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed")) {
+        failed += 1;
         failures.push(`${where}: ${String(file.message ?? "").split("\n")[0].slice(0, 300)}`);
+      }
     }
-    // A file that fails to load or a failing hook counts as a failure even without a failed test.
-    failed += (results.testResults ?? []).filter(
-      (file) => file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed"),
-    ).length;
   }
   // A file whose worker was ended at its limit is missing from the report: each is a failure.
   const hung = existsSync(deadlines)

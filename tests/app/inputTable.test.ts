@@ -1,15 +1,15 @@
 // The measurement table in the real application: rows typed on the X keyboard are kept after the
 // fields lose the focus, and the row's native context menu deletes it.
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { hostBinary, until, useHostApp } from "./harness";
+import { hostBinary, pageMenuEvents, until, useHostApp } from "./harness";
 import type { ElementRef } from "./harness/webdriver";
 import { elementKey } from "./e2e/support";
 
-// The test-only host tells when a native menu of the page holds the keyboard (page-menus.jsonl).
+// The test-only host tells when a native menu of the page holds the keyboard.
 const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
 const menuLogFolder = mkdtempSync(join(tmpdir(), "tv-table-menus-"));
 
@@ -22,11 +22,7 @@ describe.skipIf(!existsSync(scriptedHost))("measurement table in the host", () =
     if (run.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${run.stderr}`);
     return run.stdout.trim();
   };
-  const pageMenus = (): { event: string }[] => {
-    const file = join(menuLogFolder, "page-menus.jsonl");
-    if (!existsSync(file)) return [];
-    return readFileSync(file, "utf8").trim().split("\n").filter(Boolean).map((line) => JSON.parse(line));
-  };
+  const pageMenus = () => pageMenuEvents(menuLogFolder);
   /** Waits until the menu popped up after `before` entries holds the keyboard: a visible menu window may not yet. */
   const menuShown = async (before: number) => {
     const opened = await until(() => pageMenus()[before], "the context menu");

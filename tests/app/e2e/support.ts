@@ -6,7 +6,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
-import { HostApp, hostBinary, until, useStarted, type WebDriverSession } from "../harness";
+import { HostApp, hostBinary, pageMenuEvents, until, useStarted, type PageMenuEvent, type WebDriverSession } from "../harness";
 import type { ElementRef } from "../harness/webdriver";
 
 export const scriptedHost = resolve(dirname(hostBinary()), "tolvane-ventrel-scripted-dialogs");
@@ -242,10 +242,8 @@ export class UserSession {
   }
 
   /** What became of each native menu the page popped up, in order (the test-only host reports it). */
-  pageMenus(): { event: "shown" | "declined" | "chosen" | "closed"; text?: string }[] {
-    const file = join(this.dialogFolder, "page-menus.jsonl");
-    if (!existsSync(file)) return [];
-    return readFileSync(file, "utf8").trim().split("\n").filter(Boolean).map((line) => JSON.parse(line));
+  pageMenus(): PageMenuEvent[] {
+    return pageMenuEvents(this.dialogFolder);
   }
 
   visibleWindows(): string[] {

@@ -7,3 +7,4 @@ export { displayEnvironment, virtualDisplay } from "./display";
 export { failingContextBinary, hostBinary, artifactsFolder, repositoryRoot } from "./paths";
 export { WebDriverSession, WebDriverClient, WebDriverError } from "./webdriver";
 export { until } from "./until";
+export { pageMenuEvents, type PageMenuEvent } from "./pageMenus";
