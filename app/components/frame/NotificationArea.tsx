@@ -1,6 +1,7 @@
 "use client";
 
-import { Slide, ToastContainer, type ToastTransitionProps } from "react-toastify";
+import { useEffect } from "react";
+import { Slide, toast, ToastContainer, type ToastTransitionProps } from "react-toastify";
 
 /**
  * The slide, except that its end starts no countdown under a pointer resting on the
@@ -16,8 +17,31 @@ function SlideHeldUnderPointer(props: ToastTransitionProps) {
   return <Slide {...props} playToast={playUnlessPointedAt} />;
 }
 
+/**
+ * Countdowns wait while the window is in the background. Kept here, not left to the library:
+ * it starts every countdown again when the window comes back, one under the pointer too, which
+ * then closed under the pointer. That one starts when the pointer leaves.
+ */
+function useCountdownsHeldInBackground() {
+  useEffect(() => {
+    const pauseAll = () => toast.pause();
+    const playUnlessPointedAt = () => {
+      document.querySelectorAll(".Toastify__toast").forEach((notification) => {
+        if (!notification.matches(":hover")) toast.play({ id: notification.id });
+      });
+    };
+    window.addEventListener("blur", pauseAll);
+    window.addEventListener("focus", playUnlessPointedAt);
+    return () => {
+      window.removeEventListener("blur", pauseAll);
+      window.removeEventListener("focus", playUnlessPointedAt);
+    };
+  }, []);
+}
+
 /** The one notification container; its look comes from the theme's toast variables. */
 export default function NotificationArea() {
+  useCountdownsHeldInBackground();
   return (
     <ToastContainer
       position="bottom-center"
@@ -27,7 +51,7 @@ export default function NotificationArea() {
       newestOnTop={false}
       closeOnClick
       rtl={false}
-      pauseOnFocusLoss
+      pauseOnFocusLoss={false}
       draggable={false}
       pauseOnHover
       theme="light"

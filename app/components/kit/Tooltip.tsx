@@ -52,7 +52,6 @@ export default function Tooltip({
   const showTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const resetTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const otherTimers = useRef(new Set<ReturnType<typeof setTimeout>>());
-  const frames = useRef(new Set<number>());
 
   const mount = useCallback((value: boolean) => {
     mountedRef.current = value;
@@ -67,19 +66,6 @@ export default function Tooltip({
     otherTimers.current.add(timer);
   }, []);
 
-  // Two frames, so that the browser has laid out the label's new size before it is measured.
-  const afterTwoFrames = useCallback((run: () => void) => {
-    const first = requestAnimationFrame(() => {
-      frames.current.delete(first);
-      const second = requestAnimationFrame(() => {
-        frames.current.delete(second);
-        run();
-      });
-      frames.current.add(second);
-    });
-    frames.current.add(first);
-  }, []);
-
   /** Places the label beside the trigger; false when either is not in the document. */
   const placeLabel = useCallback((): boolean => {
     const trigger = triggerRef.current;
@@ -91,16 +77,25 @@ export default function Tooltip({
     return true;
   }, [padding, position]);
 
+  // A show waits for the render that puts the label, with its text, in the document, however
+  // late that render comes; it is placed and shown in that commit, before anything is painted.
+  const waitingForShow = useRef<Array<(() => void) | undefined>>([]);
+  const [showRequests, setShowRequests] = useState(0);
+
   /** `onShown` runs once the label has been placed and shown (or could not be, having gone). */
-  const placeAndShow = useCallback(
-    (onShown?: () => void) => {
-      afterTwoFrames(() => {
-        if (placeLabel()) setShown(true);
-        onShown?.();
-      });
-    },
-    [afterTwoFrames, placeLabel],
-  );
+  const placeAndShow = useCallback((onShown?: () => void) => {
+    waitingForShow.current.push(onShown);
+    setShowRequests((count) => count + 1);
+  }, []);
+
+  useLayoutEffect(() => {
+    const waiting = waitingForShow.current;
+    if (waiting.length === 0) return;
+    waitingForShow.current = [];
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- shown once measured in the document, before it is painted
+    if (placeLabel()) setShown(true);
+    waiting.forEach((onShown) => onShown?.());
+  }, [showRequests, placeLabel]);
 
   // A label or trigger that changes size later (web fonts arriving, a new text) is placed again,
   // so that it stays beside its trigger and inside the window.
@@ -150,7 +145,7 @@ export default function Tooltip({
       clickTextShowing.current = true;
       mount(true);
       clearTimeout(resetTimer.current);
-      // Its time counts from when it shows: on a busy machine the frames that place it can come late.
+      // Its time counts from when it shows: on a busy machine the render that shows it can come late.
       changeText(onClickContent, () => {
         clearTimeout(resetTimer.current);
         resetTimer.current = setTimeout(() => {
@@ -176,12 +171,10 @@ export default function Tooltip({
 
   useEffect(() => {
     const timers = otherTimers.current;
-    const pending = frames.current;
     return () => {
       clearTimeout(showTimer.current);
       clearTimeout(resetTimer.current);
       timers.forEach(clearTimeout);
-      pending.forEach(cancelAnimationFrame);
     };
   }, []);
 

@@ -223,6 +223,27 @@ describe("notification area", () => {
       ),
     );
 
+  /**
+   * Notes what can start or end a countdown: the window's focus, the pointer crossing an
+   * element, animations starting and ending, a progress bar paused or running. A failure shows them on one line.
+   */
+  async function noteCountdownEvents(page: Page): Promise<() => Promise<string>> {
+    await page.evaluate(() => {
+      const notes: string[] = [];
+      (window as unknown as { countdownNotes: string[] }).countdownNotes = notes;
+      const note = (what: string) => notes.push(`${Math.round(Number(document.timeline.currentTime))} ms: ${what}`);
+      const named = (element: Element) => (element.id ? `#${element.id}` : (element.classList[0] ?? element.nodeName));
+      for (const type of ["focus", "blur"]) window.addEventListener(type, () => note(`window ${type}`));
+      for (const type of ["mouseover", "mouseout", "pointerup", "animationstart", "animationend", "animationcancel"])
+        document.addEventListener(type, (event) => note(`${type} on ${named(event.target as Element)}`), true);
+      new MutationObserver((changes) => {
+        for (const { target } of changes)
+          if ((target as Element).classList.contains("Toastify__progress-bar")) note(`countdown ${(target as HTMLElement).style.animationPlayState}`);
+      }).observe(document.body, { subtree: true, attributeFilter: ["style"] });
+    });
+    return () => page.evaluate(() => (window as unknown as { countdownNotes: string[] }).countdownNotes.join(" | "));
+  }
+
   /** Puts every countdown at `ms` on its own clock, as the held clock would have moved it. */
   async function countdownsAt(page: Page, ms: number) {
     await page.evaluate((at) => {
@@ -288,6 +309,29 @@ describe("notification area", () => {
     }
   });
 
+  it("waits while the window is in the background, and goes on when it is back unless the pointer rests on it", async () => {
+    const { page } = await ui.openFixture("frame/notifications");
+    const clock = await holdAnimations(page);
+    try {
+      await page.click("#first");
+      await page.click("#second");
+      await expect.poll(() => toasts(page).count()).toBe(2);
+      await endSlideIns(page);
+      await toasts(page).first().hover();
+      await pageSettled(page);
+      const states = async () => (await countdowns(page)).map((bars) => bars.map((bar) => bar.state).join());
+      expect(await states()).toEqual(["paused", "running"]);
+      await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
+      await pageSettled(page);
+      expect(await states()).toEqual(["paused", "paused"]);
+      await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+      await pageSettled(page);
+      expect(await states()).toEqual(["paused", "running"]);
+    } finally {
+      await clock.release();
+    }
+  });
+
   // The library starts the countdown when the slide-in ends: a pointer that came to rest on the
   // notification before that must hold it as well as one that arrives after. Each step waits for
   // the page to have handled the one before, so the order is the one the test makes.
@@ -296,6 +340,7 @@ describe("notification area", () => {
     ["during its slide-in, and goes once the pointer leaves", true],
   ])("waits while the pointer rests on a notification it reached %s", async (_when, duringSlideIn) => {
     const { page } = await ui.openFixture("frame/notifications");
+    const notes = await noteCountdownEvents(page);
     const clock = await holdAnimations(page);
     try {
       await page.click("#first");
@@ -320,7 +365,7 @@ describe("notification area", () => {
       await clock.rate(20);
       await page.waitForFunction((start) => Number(document.timeline.currentTime) - start > 2500, from);
       expect(await toast.count()).toBe(1);
-      expect(await toast.getAttribute("data-in")).toBe("true");
+      expect(await toast.getAttribute("data-in"), await notes()).toBe("true");
       if (duringSlideIn) await page.mouse.move(0, 0);
       else await toast.click();
       await expect.poll(() => toast.count()).toBe(0);

@@ -135,6 +135,24 @@ describe("Tooltip placement", () => {
     expect(await (await shownLabel(page)).textContent()).toBe("幅を入力してください");
   });
 
+  it("shows its label however many frames pass before the page renders it", async () => {
+    const { page } = await ui.openFixture("frame/kit", { viewport });
+    // On a busy machine the render that puts the label in the document can come after the
+    // browser's next frames: here the frames asked for run before it, in the entering event's task.
+    await page.evaluate(() => {
+      const asked: FrameRequestCallback[] = [];
+      const ownFrames = window.requestAnimationFrame;
+      window.requestAnimationFrame = (callback) => asked.push(callback);
+      try {
+        document.querySelector("#tipPlain")!.dispatchEvent(new PointerEvent("pointerover", { bubbles: true, relatedTarget: document.body }));
+        for (let frame = 0; frame < 5; frame++) asked.splice(0).forEach((callback) => callback(performance.now()));
+      } finally {
+        window.requestAnimationFrame = ownFrames;
+      }
+    });
+    expect(await (await shownLabel(page)).textContent()).toBe("リセット");
+  });
+
   it("leaves at once when the pointer leaves", async () => {
     const { page } = await ui.openFixture("frame/kit", { viewport });
     await page.hover("#tipPlain");
