@@ -126,8 +126,25 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("the application from start to 
       entry,
     );
     if (!open) await user.click(await user.element("return document.querySelector('#modal-root [class*=_actions] button');"));
-    await user.click(await user.byText("#modal-root button", entry));
+    const chosen = await user.byText("#modal-root button", entry).catch(async (error: Error) => {
+      throw new Error(`the export menu did not show "${entry}", the page: ${await exportMenuState()}; ${error.message}`);
+    });
+    await user.click(chosen);
   }
+
+  /** What a failed wait for the export menu found: the focus, the menu's entries, what lies under the toggle. */
+  const exportMenuState = () =>
+    user.app.execute<string>(
+      `const name = (e) => e ? e.tagName + (e.getAttribute("class") ? "." + e.getAttribute("class").split(" ")[0] : "") + (e.textContent ? " " + JSON.stringify(e.textContent.trim().slice(0, 20)) : "") : "none";
+       const toggle = document.querySelector("#modal-root [class*=_actions] button");
+       const box = toggle?.getBoundingClientRect();
+       return JSON.stringify({
+         focus: name(document.activeElement),
+         entries: [...document.querySelectorAll("#modal-root [class*=dropdown] button")].map((b) => b.textContent.trim()).filter(Boolean),
+         toggle: box && [box.x, box.y, box.width, box.height].map(Math.round),
+         underToggle: box ? name(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2)) : "no toggle",
+       });`,
+    );
 
   it("opens the scatter plot enlarged and gives it a new title, which its card shows too", async () => {
     await user.click(await user.element("return document.querySelector('button[data-chart=scatter]');"));
