@@ -96,12 +96,15 @@ describe.skipIf(!existsSync(updateHost))("a hostile update server and the runnin
         platforms: { "linux-x86_64": { url: server!.url("package"), signature: server!.signature(packageFile) } },
       }),
     });
-    server!.serve("package", { status: 200, bodyFile: packageFile, trickle: { bytes: 1, seconds: 0 } });
+    // One-byte records until the test has made its calls beside; the rest then comes at once.
+    const callsMade = join(folder, "calls-made");
+    server!.serve("package", { status: 200, bodyFile: packageFile, trickle: { bytes: 1, seconds: 0, until: callsMade } });
     // The start-up question gets no answer, which declines it; the test downloads by itself.
     app = await start({ TV_TEST_DIALOG_DIR: scriptedDialogs("dialogs-download", []) });
 
     const update = await app.invoke<{ rid: number; available: boolean }>("plugin:updater|check");
     expect(update.available).toBe(true);
+    const begun = Date.now();
     await app.execute(
       `const [rid] = arguments;
       const ipc = window.__TV_IPC__;
@@ -120,8 +123,10 @@ describe.skipIf(!existsSync(updateHost))("a hostile update server and the runnin
     expect(await app.invoke("greet", { name: "beside" })).toContain("Hello, beside!");
     expect(await app.execute<number>("return 6 * 7;")).toBe(42);
     expect(await finished()).toBe(false);
+    writeFileSync(callsMade, "");
 
-    await until(finished, "the download to end", 120_000);
+    await until(finished, "the download to end");
+    const took = Date.now() - begun;
     expect(await until(() => app!.execute<string | undefined>("return window.__download;"), "the download's answer")).toBe("downloaded");
     const messages = await app.execute<Array<{ event: string; data?: { chunkLength?: number; contentLength?: number } }>>(
       "return window.__progress;",
@@ -131,8 +136,8 @@ describe.skipIf(!existsSync(updateHost))("a hostile update server and the runnin
     const progress = messages.slice(1, -1);
     expect(new Set(progress.map((m) => m.event))).toEqual(new Set(["Progress"]));
     expect(progress.reduce((sum, m) => sum + m.data!.chunkLength!, 0)).toBe(size);
-    // One message per record would be 131,072; a few a second is a few hundred at most for as
-    // long as this test may run.
-    expect(progress.length).toBeLessThan(size / 100);
+    // At most one message per 200 ms after the first, and one for what is left at the end,
+    // however long the records took to come: one per record would be thousands.
+    expect(progress.length).toBeLessThanOrEqual(Math.floor(took / 200) + 2);
   });
 });

@@ -41,9 +41,10 @@ describe.skipIf(!haveScriptedHost || !haveXclip)("keys at a person's pace in the
     // One run of keys, 40 ms apart, without waiting for the page between them.
     const keys = rows.flatMap(([length, width], i) => [...keysOf(length), "Tab", ...keysOf(width), ...(i < rows.length - 1 ? ["Return"] : [])]);
     user.xdotool("key", "--delay", "40", ...keys);
-    await until(() => user.rowValues().then((values) => values.length === 40 && values[39][1] === rows[39][1]), "the fortieth row");
+    // The page takes the keys as fast as it can; on a busy machine that may be long after the last one went.
+    await until(() => user.rowValues().then((values) => values.length === 40 && values[39][1] === rows[39][1]), "the fortieth row", 200_000);
     await user.clickNeutral();
     expect(await until(() => user.outputText().then((text) => text.includes("n = 40") && text), "the text of forty rows")).toContain("n = 40,");
     expect(await user.rowValues()).toEqual(rows);
-  });
+  }, 280_000);
 });

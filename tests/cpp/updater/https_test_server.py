@@ -13,7 +13,9 @@ half of the body ("body"), until the client gives up (two minutes at most); once
 {"path", "stall"} to <routes>/stalls.log, so a test knows the client is waiting.
 "trickle": {"first": n, "gate": "/path", "bytes": k, "seconds": s} sends the first n bytes of
 the body at once, waits until the file "gate" exists (two minutes at most), then sends the rest
-k bytes at a time with s seconds between pieces.
+k bytes at a time with s seconds between pieces. With "until": "/path" as well, the pieces go
+on only until that file exists and the rest then goes at once; the last byte waits for the file
+in any case, so the transfer goes on until the test says otherwise.
 A missing route answers 404 Not Found. Every request is appended to <routes>/requests.log
 as one JSON line with its path and headers. The chosen port is printed as "PORT <n>".
 """
@@ -59,9 +61,20 @@ def make_handler(routes):
                 time.sleep(0.02)
                 waited += 0.02
             step = max(1, pace.get("bytes", 1))
-            for i in range(first, len(body), step):
+            until = pace.get("until")
+            end = len(body) - 1 if until and len(body) > first else len(body)
+            i = first
+            while i < end and not (until and os.path.exists(until)):
                 time.sleep(pace.get("seconds", 0))
-                self.wfile.write(body[i:i + step])
+                self.wfile.write(body[i:min(i + step, end)])
+                self.wfile.flush()
+                i += step
+            if until:
+                waited = 0.0
+                while not os.path.exists(until) and waited < STALL_LIMIT_SECONDS:
+                    time.sleep(0.02)
+                    waited += 0.02
+                self.wfile.write(body[min(i, end):])
                 self.wfile.flush()
 
         def do_GET(self):
