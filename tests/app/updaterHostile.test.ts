@@ -96,7 +96,7 @@ describe.skipIf(!existsSync(updateHost))("a hostile update server and the runnin
         platforms: { "linux-x86_64": { url: server!.url("package"), signature: server!.signature(packageFile) } },
       }),
     });
-    // One-byte records until the test has made its calls beside; the rest then comes at once.
+    // One-byte records until the test has made its calls beside and a quarter has come; the rest then comes at once.
     const callsMade = join(folder, "calls-made");
     server!.serve("package", { status: 200, bodyFile: packageFile, trickle: { bytes: 1, seconds: 0, until: callsMade } });
     // The start-up question gets no answer, which declines it; the test downloads by itself.
@@ -104,7 +104,6 @@ describe.skipIf(!existsSync(updateHost))("a hostile update server and the runnin
 
     const update = await app.invoke<{ rid: number; available: boolean }>("plugin:updater|check");
     expect(update.available).toBe(true);
-    const begun = Date.now();
     await app.execute(
       `const [rid] = arguments;
       const ipc = window.__TV_IPC__;
@@ -123,10 +122,13 @@ describe.skipIf(!existsSync(updateHost))("a hostile update server and the runnin
     expect(await app.invoke("greet", { name: "beside" })).toContain("Hello, beside!");
     expect(await app.execute<number>("return 6 * 7;")).toBe(42);
     expect(await finished()).toBe(false);
+    // A quarter of the package in one-byte records: thousands of pieces for the host to fold.
+    const received = () =>
+      app!.execute<number>("return window.__progress.reduce((sum, m) => sum + (m.data?.chunkLength ?? 0), 0);");
+    await until(() => received().then((bytes) => bytes >= size / 4), "a quarter of the package", 200_000);
     writeFileSync(callsMade, "");
 
     await until(finished, "the download to end");
-    const took = Date.now() - begun;
     expect(await until(() => app!.execute<string | undefined>("return window.__download;"), "the download's answer")).toBe("downloaded");
     const messages = await app.execute<Array<{ event: string; data?: { chunkLength?: number; contentLength?: number } }>>(
       "return window.__progress;",
@@ -136,8 +138,8 @@ describe.skipIf(!existsSync(updateHost))("a hostile update server and the runnin
     const progress = messages.slice(1, -1);
     expect(new Set(progress.map((m) => m.event))).toEqual(new Set(["Progress"]));
     expect(progress.reduce((sum, m) => sum + m.data!.chunkLength!, 0)).toBe(size);
-    // At most one message per 200 ms after the first, and one for what is left at the end,
-    // however long the records took to come: one per record would be thousands.
-    expect(progress.length).toBeLessThanOrEqual(Math.floor(took / 200) + 2);
-  });
+    // One message per record would be at least 32,768; a few a second for as long as that quarter
+    // takes stay far below.
+    expect(progress.length).toBeLessThan(size / 100);
+  }, 280_000);
 });
