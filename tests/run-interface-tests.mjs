@@ -52,13 +52,13 @@ function runProject(name) {
       const where = file.name.startsWith(root) ? file.name.slice(root.length + 1) : file.name;
       for (const a of file.assertionResults ?? []) {
         if (a.status !== "failed") continue;
-        const why = String(a.failureMessages?.[0] ?? "").split("\n")[0].slice(0, 300);
+        const why = String(a.failureMessages?.[0] ?? "").split("\n")[0].slice(0, 1000);
         failures.push(`${where} > ${a.fullName}: ${why}`);
       }
       // A file that fails to load or a failing hook counts as a failure even without a failed test.
       if (file.status === "failed" && !(file.assertionResults ?? []).some((a) => a.status === "failed")) {
         failed += 1;
-        failures.push(`${where}: ${String(file.message ?? "").split("\n")[0].slice(0, 300)}`);
+        failures.push(`${where}: ${String(file.message ?? "").split("\n")[0].slice(0, 1000)}`);
       }
     }
   }

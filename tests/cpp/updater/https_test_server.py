@@ -31,6 +31,14 @@ import time
 STALL_LIMIT_SECONDS = 120
 
 
+def wait_for_file(path):
+    """Returns once the file at `path` exists (two minutes at most); at once without a path."""
+    waited = 0.0
+    while path and not os.path.exists(path) and waited < STALL_LIMIT_SECONDS:
+        time.sleep(0.02)
+        waited += 0.02
+
+
 def make_handler(routes):
     log_lock = threading.Lock()
 
@@ -55,11 +63,7 @@ def make_handler(routes):
             first = pace.get("first", 0)
             self.wfile.write(body[:first])
             self.wfile.flush()
-            gate = pace.get("gate")
-            waited = 0.0
-            while gate and not os.path.exists(gate) and waited < STALL_LIMIT_SECONDS:
-                time.sleep(0.02)
-                waited += 0.02
+            wait_for_file(pace.get("gate"))
             step = max(1, pace.get("bytes", 1))
             until = pace.get("until")
             end = len(body) - 1 if until and len(body) > first else len(body)
@@ -70,10 +74,7 @@ def make_handler(routes):
                 self.wfile.flush()
                 i += step
             if until:
-                waited = 0.0
-                while not os.path.exists(until) and waited < STALL_LIMIT_SECONDS:
-                    time.sleep(0.02)
-                    waited += 0.02
+                wait_for_file(until)
                 self.wfile.write(body[min(i, end):])
                 self.wfile.flush()
 
