@@ -14,8 +14,10 @@ class PageReloadBudget {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit PageReloadBudget(std::size_t limit = 3,
-                            Clock::duration period = std::chrono::seconds(30));
+  static constexpr std::size_t kLimit = 3;
+  static constexpr Clock::duration kPeriod = std::chrono::seconds(30);
+
+  explicit PageReloadBudget(std::size_t limit = kLimit, Clock::duration period = kPeriod);
 
   // Counts one end of the web process at `now`; true when the page is to be loaded again. Once
   // false, always false: nothing is left running that could end again.

@@ -10,6 +10,9 @@ import { hostBinary, until, useHostApp, useHostPerTest, type HostApp } from "./h
 import { UpdateServer } from "./harness/updateServer";
 
 const updateHost = resolve(dirname(hostBinary()), "tolvane-ventrel-update-test");
+// The application gives a page up after three ends within 30 s; this host counts them within the
+// period the test sets, since a reload on a busy machine can outlast 30 s.
+const reloadHost = resolve(dirname(hostBinary()), "tolvane-ventrel-reload-test");
 
 describe.skipIf(!existsSync(updateHost))("closing the window while the updater works", () => {
   let folder: string;
@@ -78,7 +81,7 @@ describe.skipIf(!existsSync(updateHost))("closing the window while the updater w
 });
 
 describe("a page whose web process keeps ending", () => {
-  const app = useHostApp();
+  const app = useHostApp({ binary: reloadHost, env: { TV_TEST_PAGE_RELOAD_SECONDS: String(24 * 60 * 60) } });
 
   const webProcesses = () =>
     spawnSync("pgrep", ["-P", String(app.hostPid()), "-f", "WebKitWebProcess"], { encoding: "utf8" })
@@ -101,7 +104,7 @@ describe("a page whose web process keeps ending", () => {
       await app.reattach();
       await app.waitForPage();
     }
-    // Three ends within a few seconds each.
+    // The third end within the day the host counts.
     killWebProcesses();
     await until(() => app.hostErrors().includes("the page is not loaded again"), "the host giving the page up");
 

@@ -7,6 +7,7 @@
 #include "shell/core/origin.hpp"
 #include "shell/core/page_reload_budget.hpp"
 #include "shell/platform/gtk/glib_handles.hpp"
+#include "shell/platform/page_reload_period.hpp"
 #include "shell/platform/web_view_menu_report.hpp"
 
 namespace tv::shell::gtk {
@@ -111,6 +112,15 @@ void on_web_process_terminated(WebKitWebView* webview, WebKitWebProcessTerminati
   std::fputs("the page's web process keeps ending; the page is not loaded again\n", stderr);
 }
 
+PageReloadBudget page_reload_budget() {
+  if (platform::page_reload_period_from_environment) {
+    if (auto period = platform::page_reload_period_from_environment()) {
+      return PageReloadBudget{PageReloadBudget::kLimit, *period};
+    }
+  }
+  return PageReloadBudget{};
+}
+
 }  // namespace
 
 void guard_web_view(WebKitWebView* webview, const std::string& start_address) {
@@ -120,7 +130,7 @@ void guard_web_view(WebKitWebView* webview, const std::string& start_address) {
   g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), start);
   // The view owns the budget from here and drops it when it goes.
-  auto* budget = box(PageReloadBudget{});
+  auto* budget = box(page_reload_budget());
   g_object_set_data_full(G_OBJECT(webview), "tv-page-reload-budget", budget,
                          &free_boxed<PageReloadBudget>);
   g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
