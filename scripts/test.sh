@@ -18,8 +18,14 @@ export BUILD_DIR=${BUILD_DIR:-build/test}
 export TV_APP_BINARY=${TV_APP_BINARY:-$BUILD_DIR/tolvane-ventrel}
 mkdir -p artifacts
 
-overall_limit=${TV_TEST_LIMIT:-4800}
+default_limit=4800
+overall_limit=${TV_TEST_LIMIT:-$default_limit}
 declare -A LIMITS=([setup]=1200 [build]=1800 [ctest]=1200 [windows]=1500 [types]=600 [interface]=2400 [fuzz]=1500 [lint]=600)
+# A slow machine given more time than the default gives each step the same share more: the
+# build there outlasts its own limit long before the whole command would.
+if [ "$overall_limit" -gt "$default_limit" ]; then
+  for step in "${!LIMITS[@]}"; do LIMITS[$step]=$((LIMITS[$step] * overall_limit / default_limit)); done
+fi
 # The step's limit: its own, or what is left of the whole command's if that is less.
 limit_of() {
   local left=$((overall_limit - SECONDS))
