@@ -215,11 +215,23 @@ describe("notification area", () => {
     await pageSettled(page);
   }
 
-  /** Where each notification's countdown stands: its progress bar's animation. */
+  /**
+   * Where each notification's countdown stands: its progress bar's animation, once the browser has
+   * carried out its last pause or start. Until then a pause already reads "paused" while the
+   * countdown still runs, and with the clock sped up right after, it could run out before the
+   * pause took hold.
+   */
   const countdowns = (page: Page) =>
     page.evaluate(() =>
-      [...document.querySelectorAll(".Toastify__progress-bar")].map((bar) =>
-        bar.getAnimations().map((animation) => ({ state: animation.playState, duration: animation.effect!.getComputedTiming().duration })),
+      Promise.all(
+        [...document.querySelectorAll(".Toastify__progress-bar")].map((bar) =>
+          Promise.all(
+            bar.getAnimations().map(async (animation) => {
+              await animation.ready;
+              return { state: animation.playState, duration: animation.effect!.getComputedTiming().duration };
+            }),
+          ),
+        ),
       ),
     );
 
