@@ -79,29 +79,33 @@ const atEnd = (s: StripSeen) => s.scrollLeft >= s.scrollEnd - 0.5;
  * on their own, so the click waits, as a person would, until none lies over the element.
  */
 async function clickWhereShown(page: Page, target: Locator): Promise<void> {
-  const shownAt = () =>
-    target.evaluate((el) => {
-      const r = el.getBoundingClientRect();
-      const over = [...document.querySelectorAll(".Toastify__toast")].some((toast) => {
-        const t = toast.getBoundingClientRect();
-        return t.left < r.right && t.right > r.left && t.top < r.bottom && t.bottom > r.top;
-      });
-      if (over) return null;
-      const box = el.parentElement!.closest("[class$='_samples']")?.getBoundingClientRect() ?? r;
-      for (let y = r.top + 2; y < r.bottom - 1; y += 2) {
-        for (let x = Math.max(r.left, box.left) + 1; x < Math.min(r.right, box.right) - 1; x += 2) {
-          const hit = document.elementFromPoint(x, y);
-          if (hit && el.contains(hit)) return { x, y };
-        }
-      }
-      return null;
-    });
-  let spot: { x: number; y: number } | null = null;
   // As long as the test may run: how soon the notifications go is the machine's business.
   await expect
-    .poll(async () => (spot = await shownAt()), { timeout: 150_000, message: "the element is nowhere shown" })
-    .not.toBeNull();
-  await page.mouse.click(spot!.x, spot!.y);
+    .poll(
+      () =>
+        target.evaluate((el) => {
+          const r = el.getBoundingClientRect();
+          return [...document.querySelectorAll(".Toastify__toast")].some((toast) => {
+            const t = toast.getBoundingClientRect();
+            return t.left < r.right && t.right > r.left && t.top < r.bottom && t.bottom > r.top;
+          });
+        }),
+      { timeout: 150_000, message: "a notification over the element" },
+    )
+    .toBe(false);
+  const spot = await target.evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    const box = el.parentElement!.closest("[class$='_samples']")?.getBoundingClientRect() ?? r;
+    for (let y = r.top + 2; y < r.bottom - 1; y += 2) {
+      for (let x = Math.max(r.left, box.left) + 1; x < Math.min(r.right, box.right) - 1; x += 2) {
+        const hit = document.elementFromPoint(x, y);
+        if (hit && el.contains(hit)) return { x, y };
+      }
+    }
+    return null;
+  });
+  if (!spot) throw new Error("the element is nowhere shown");
+  await page.mouse.click(spot.x, spot.y);
 }
 
 describe.each([
